@@ -1,0 +1,78 @@
+#ifndef ZORLANE_INFSYSTEM_HPP
+#define ZORLANE_INFSYSTEM_HPP
+
+#include "horloge.hpp"
+#include "map.hpp"
+
+#include <SFML/Graphics.hpp>
+#include <sstream>
+#include <string>
+
+class Personnage;
+class RessourceManager;
+class Score;
+
+// The application controller: owns the playfield, the snake, the score, the
+// font, the frame-rate text and the menu sprites, and runs the game's states.
+class InfSystem
+{
+  public:
+    static constexpr int ETAT_MENU = 0;
+    static constexpr int ETAT_JEU = 1;
+    static constexpr int ETAT_PAUSE = 2;
+    static constexpr int ETAT_STOP = -1;
+
+    static const char* const TITRE_JEU;
+    static const char* const TITRE_OUTRO;
+
+    InfSystem(sf::RenderWindow& app, RessourceManager& manager);
+    ~InfSystem();
+    InfSystem(const InfSystem&) = delete;
+    InfSystem& operator=(const InfSystem&) = delete;
+
+    void start();
+    void jeu();
+    void stop();
+    void afficher();
+    void action();
+    bool checkEvent(const sf::Event& Event);
+
+    // One pass of the main loop: events, logic, drawing, frame-rate text, display.
+    void image();
+
+    // (Re)creates the window in place as the game's 800 x 400 window and caps
+    // its frame rate, which a re-creation would otherwise drop.
+    static void creerFenetre(sf::RenderWindow& App, const std::string& titre, sf::Uint32 style);
+
+    int getEtat() const;
+    const sf::Text& getFPS() const;
+    const Personnage& getPersonnage() const;
+    const Score& getScore() const;
+    const sf::Sprite& getBouton(int etat, int rang) const;
+
+  private:
+    void rafraichirFPS();
+    void toucheEnJeu(sf::Keyboard::Key touche);
+
+    int m_etat;
+    std::ostringstream m_oss;
+    sf::RenderWindow& m_App;
+    sf::Text m_FPS;
+    sf::Font m_Font;
+    sf::Sprite m_MENU_background;
+    sf::Sprite m_MENU_commencer;
+    sf::Sprite m_MENU_quitter;
+    sf::Sprite m_PAUSE_background;
+    sf::Sprite m_PAUSE_continuer;
+    sf::Sprite m_PAUSE_retour;
+    Horloge m_ClockFPS;
+    RessourceManager& m_RManager;
+    Map m_Map;
+    Personnage* m_Personnage;
+    Score* m_Score;
+    // The window reports no frame time of its own: the time between two displays.
+    Horloge m_ClockImage;
+    float m_dureeImage;
+};
+
+#endif

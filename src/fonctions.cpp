@@ -1,0 +1,75 @@
+#include "fonctions.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+
+namespace
+{
+// The game's own draw: a fresh sequence every run, 0..32767 like the classic
+// 15-bit generator the random formula is written for.
+int tirageDuJeu()
+{
+    static std::mt19937 generateur(static_cast<std::mt19937::result_type>(
+        std::chrono::steady_clock::now().time_since_epoch().count()));
+    static std::uniform_int_distribution<int> loi(0, 32767);
+    return loi(generateur);
+}
+
+Fonctions::Tirage& tirageCourant()
+{
+    static Fonctions::Tirage tirage = tirageDuJeu;
+    return tirage;
+}
+} // namespace
+
+int Fonctions::random(int a, int b)
+{
+    const double r = tirage();
+    return a + static_cast<int>(r / 32767.0 * (b + 1));
+}
+
+bool Fonctions::collisionSourisSprite(int xSouris, int ySouris, sf::Sprite Sp)
+{
+    const sf::Texture* image = Sp.getTexture();
+    if (image == nullptr)
+        return false;
+    const sf::Vector2f p = Sp.getPosition();
+    const sf::Vector2u taille = image->getSize();
+    const float x = static_cast<float>(xSouris);
+    const float y = static_cast<float>(ySouris);
+    if (x < p.x || y < p.y || x >= p.x + taille.x || y >= p.y + taille.y)
+        return false;
+    // Reading the picture back is a GPU copy: fine for a click, not per frame.
+    const sf::Color pixel = image->copyToImage().getPixel(static_cast<unsigned>(x - p.x),
+                                                          static_cast<unsigned>(y - p.y));
+    return pixel.a * Sp.getColor().a / 255 != 0;
+}
+
+bool Fonctions::collisionSpriteSprite(sf::Sprite Sp1, sf::Sprite Sp2, int nbPixelMarge,
+                                      sf::Vector2f posSp1)
+{
+    const sf::FloatRect b1 = Sp1.getGlobalBounds();
+    const sf::FloatRect b2 = Sp2.getGlobalBounds();
+    const float m = static_cast<float>(nbPixelMarge);
+    const float x1 = posSp1.x, y1 = posSp1.y;
+    return b2.left <= x1 + b1.width - m && x1 + m <= b2.left + b2.width &&
+           b2.top <= y1 + b1.height - m && y1 + m <= b2.top + b2.height;
+}
+
+std::string Fonctions::cheminFichier(const std::string& destination)
+{
+    std::string chemin = destination;
+    std::replace(chemin.begin(), chemin.end(), '\\', '/');
+    return chemin;
+}
+
+void Fonctions::setTirage(Tirage tirage)
+{
+    tirageCourant() = tirage ? std::move(tirage) : Tirage(tirageDuJeu);
+}
+
+int Fonctions::tirage()
+{
+    return tirageCourant()();
+}

@@ -1,0 +1,16 @@
+#include "InfSystem.hpp"
+#include "ressourcemanager.hpp"
+
+#include <SFML/Graphics.hpp>
+
+int main()
+{
+    // Declared in this order so that they are destroyed controller first,
+    // then the manager, then the window.
+    sf::RenderWindow App;
+    InfSystem::creerFenetre(App, InfSystem::TITRE_JEU, sf::Style::None);
+    RessourceManager manager;
+    InfSystem systeme(App, manager);
+    systeme.start();
+    return 0;
+}

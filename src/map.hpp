@@ -1,0 +1,38 @@
+#ifndef ZORLANE_MAP_HPP
+#define ZORLANE_MAP_HPP
+
+#include <SFML/Graphics.hpp>
+#include <vector>
+
+class Entity;
+class Personnage;
+class RessourceManager;
+class Score;
+
+// The playfield: its backdrop and the pickups lying on it, which it owns.
+class Map
+{
+  public:
+    Map();
+    ~Map();
+    Map(const Map&) = delete;
+    Map& operator=(const Map&) = delete;
+
+    bool charger(RessourceManager* manager, sf::RenderWindow* app, Score* Score);
+    void reinitialiser();
+    void afficherBackground();
+    void afficherEntity();
+    bool peuxContinuer(Personnage& Joueur);
+    void collisionAvecEntity(Personnage& Joueur);
+    void creerEntity(int nombre);
+    void actionEntity();
+
+  private:
+    sf::RenderWindow* m_App;
+    sf::Sprite m_Background;
+    RessourceManager* m_RManager;
+    std::vector<Entity*> m_Entity;
+    Score* m_Score;
+};
+
+#endif

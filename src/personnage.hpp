@@ -1,0 +1,53 @@
+#ifndef ZORLANE_PERSONNAGE_HPP
+#define ZORLANE_PERSONNAGE_HPP
+
+#include "horloge.hpp"
+
+#include <SFML/Graphics.hpp>
+#include <vector>
+
+class RessourceManager;
+
+// The player's snake: its cells (one owned sprite and one direction code
+// each, index 0 the head), its movement clock, its speed setting and its mode.
+class Personnage
+{
+  public:
+    Personnage();
+    ~Personnage();
+    Personnage(const Personnage&) = delete;
+    Personnage& operator=(const Personnage&) = delete;
+
+    void charger(sf::RenderWindow* app, RessourceManager* RM);
+    void reinitialiser();
+    void afficher();
+    bool bouger();
+    bool collision() const;
+    void ajoutterQueue(int nb);
+    void augmenterTempsEntreDeplacement(float tps);
+    void reduireTempsEntreDeplacement(float tps);
+    void setDirection(int dir);
+
+    void activerNormalMode();
+    void activerHardcoreMode();
+    void activerMeatMode();
+    void activerCortexMode();
+
+    sf::Vector2f getPosition() const;
+    sf::Sprite getSprite(unsigned int id) const;
+    int getTaille() const;
+    int getMode() const;
+    float getTempsEntreDeplacement() const;
+    int getDirection(unsigned int id) const;
+
+  private:
+    std::vector<int> m_Direction;
+    float m_tempsEntreDeplacement;
+    int m_mode;
+    sf::RenderWindow* m_App;
+    std::vector<sf::Sprite*> m_Sprite;
+    Horloge m_ClockDeplacement;
+    RessourceManager* m_RManager;
+};
+
+#endif

@@ -1,0 +1,180 @@
+#include "ressourcemanager.hpp"
+
+#include "fonctions.hpp"
+#include "horloge.hpp"
+
+#include <algorithm>
+
+namespace
+{
+// Linear lookup by exact path: the game has a few dozen assets.
+template <typename T>
+T* chercherOuCharger(std::vector<std::string>& chemins, std::vector<T*>& ressources,
+                     const std::string& destination)
+{
+    const auto trouve = std::find(chemins.begin(), chemins.end(), destination);
+    if (trouve != chemins.end())
+        return ressources[static_cast<std::size_t>(trouve - chemins.begin())];
+
+    // A file that cannot be read still gets its entry: an empty resource that
+    // is never tried again.
+    T* ressource = new T;
+    ressource->loadFromFile(Fonctions::cheminFichier(destination));
+    chemins.push_back(destination);
+    ressources.push_back(ressource);
+    return ressource;
+}
+
+// Escape, a mouse-button release or a close request end a fade early.
+bool coupeLeDegrade(sf::RenderWindow& App, const sf::Event& Event)
+{
+    switch (Event.type)
+    {
+    case sf::Event::Closed:
+        App.close();
+        return true;
+    case sf::Event::KeyPressed:
+        return Event.key.code == sf::Keyboard::Escape;
+    case sf::Event::MouseButtonReleased:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
+RessourceManager::RessourceManager() = default;
+
+RessourceManager::~RessourceManager()
+{
+    // Buffers go before the players bound to them: the audio library detaches
+    // the players first.
+    for (sf::Texture* image : m_Image)
+        delete image;
+    for (sf::SoundBuffer* buffer : m_SoundBuffer)
+        delete buffer;
+    for (sf::Sound* son : m_Sound)
+        delete son;
+}
+
+sf::Texture* RessourceManager::getImage(std::string destination)
+{
+    const std::size_t avant = m_Image.size();
+    sf::Texture* image = chercherOuCharger(m_Path_Image, m_Image, destination);
+    if (m_Image.size() != avant)
+        image->setSmooth(false);
+    return image;
+}
+
+sf::SoundBuffer* RessourceManager::chargerSoundBuffer(std::string destination)
+{
+    return chercherOuCharger(m_Path_SoundBuffer, m_SoundBuffer, destination);
+}
+
+sf::SoundBuffer* RessourceManager::getSoudBuffer(std::string destination)
+{
+    return chargerSoundBuffer(std::move(destination));
+}
+
+int RessourceManager::opaciteDegrade(float t, float tempsTransition, float tempsAffichage)
+{
+    const float T = tempsTransition;
+    const float A = tempsAffichage;
+    // Without a transition the picture simply shows for the display time.
+    if (!(T > 0.f))
+        return t < A ? 255 : 0;
+    float alpha = 0.f;
+    if (t <= T)
+        alpha = t / T * 255.f;
+    if (t > T)
+        alpha = 255.f;
+    if (t >= T + A)
+        alpha = (t - T - A) / T * -255.f + 255.f;
+    return static_cast<int>(std::clamp(alpha, 0.f, 255.f));
+}
+
+bool RessourceManager::afficheImageEnDegrade(sf::RenderWindow& App, std::string destination,
+                                             float tempsTransition, float tempsAffichage)
+{
+    sf::Sprite Sp(*getImage(destination));
+    Horloge Clock;
+    const float duree = 2.f * tempsTransition + tempsAffichage;
+
+    // Loading time does not count.
+    Clock.restart();
+    while (Clock.getElapsedTime() <= duree)
+    {
+        // A closed window has nothing to show and no player to wait for.
+        if (!App.isOpen())
+            return false;
+
+        sf::Event Event;
+        if (App.pollEvent(Event) && coupeLeDegrade(App, Event))
+            return false;
+
+        App.clear(sf::Color(0, 0, 0, 255));
+        const int alpha = opaciteDegrade(Clock.getElapsedTime(), tempsTransition, tempsAffichage);
+        Sp.setColor(sf::Color(255, 255, 255, static_cast<sf::Uint8>(alpha)));
+        App.draw(Sp);
+        App.display();
+    }
+    return true;
+}
+
+bool RessourceManager::joueSon(std::string destination)
+{
+    auto libre =
+        std::find_if(m_Sound.begin(), m_Sound.end(),
+                     [](const sf::Sound* son) { return son->getStatus() == sf::Sound::Stopped; });
+    sf::Sound* son = nullptr;
+    if (libre != m_Sound.end())
+    {
+        son = *libre;
+    }
+    else
+    {
+        son = new sf::Sound;
+        m_Sound.push_back(son);
+    }
+    son->setBuffer(*getSoudBuffer(destination));
+    son->play();
+    return true;
+}
+
+void RessourceManager::changerBGM(std::string destination)
+{
+    m_BGM.setVolume(25.f);
+    m_BGM.setLoop(true);
+    m_BGM.stop();
+    m_cheminBGM = destination;
+    m_BGMOuverte = m_BGM.openFromFile(Fonctions::cheminFichier(destination));
+    if (m_BGMOuverte)
+        m_BGM.play();
+}
+
+void RessourceManager::pauseBGM()
+{
+    m_BGM.pause();
+}
+
+void RessourceManager::reprendreBGM()
+{
+    // A stream whose file failed to open must stay silent.
+    if (m_BGMOuverte)
+        m_BGM.play();
+}
+
+const std::string& RessourceManager::getCheminBGM() const
+{
+    return m_cheminBGM;
+}
+
+const sf::Music& RessourceManager::getBGM() const
+{
+    return m_BGM;
+}
+
+const std::vector<sf::Sound*>& RessourceManager::getSons() const
+{
+    return m_Sound;
+}

@@ -1,0 +1,40 @@
+#ifndef ZORLANE_SCORE_HPP
+#define ZORLANE_SCORE_HPP
+
+#include "horloge.hpp"
+
+#include <SFML/Graphics.hpp>
+#include <cstdint>
+#include <sstream>
+
+class Personnage;
+
+// The running game's score, combo multiplier and counters, the in-game score
+// text and the end-of-game statistics screen.
+class Score
+{
+  public:
+    explicit Score(sf::Font* Font);
+    Score(const Score&) = delete;
+    Score& operator=(const Score&) = delete;
+
+    void reinitialiser();
+    void afficher(sf::RenderWindow* App);
+    void ajoutterPoints(int points);
+    void augmenterMultiplier(float augmentation);
+    void multiplierScore(float facteur);
+    void afficherScores(sf::RenderWindow& App, Personnage& Joueur);
+
+  private:
+    std::int32_t m_objetsManges;
+    std::int32_t m_transformations;
+    double m_score;
+    float m_multiplier;
+    std::ostringstream m_oss;
+    sf::Text m_Score;
+    sf::Font* m_Font;
+    Horloge m_Clock;
+    Horloge m_ClockPartie;
+};
+
+#endif
