@@ -1,0 +1,21 @@
+// What a frame pays when the game asks the manager for a picture or an effect
+// it already holds: a linear scan of the cache by path.
+#include "ressourcemanager.hpp"
+
+#include <benchmark/benchmark.h>
+#include <string>
+
+namespace
+{
+void CacheHitAmongAssets(benchmark::State& state)
+{
+    RessourceManager manager;
+    const int n = static_cast<int>(state.range(0));
+    for (int i = 0; i < n; ++i)
+        manager.getSoudBuffer("data\\missing\\asset" + std::to_string(i) + ".wav");
+    const std::string dernier = "data\\missing\\asset" + std::to_string(n - 1) + ".wav";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(manager.getSoudBuffer(dernier));
+}
+BENCHMARK(CacheHitAmongAssets)->Arg(8)->Arg(32)->Arg(128);
+} // namespace

@@ -1,0 +1,63 @@
+#include "evenements_x11.hpp"
+
+#include <X11/Xlib.h>
+#include <memory>
+
+namespace
+{
+Display* connexion()
+{
+    static std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr),
+                                                               XCloseDisplay);
+    return display.get();
+}
+
+XEvent evenementPour(const sf::Window& fenetre, int type)
+{
+    XEvent e{};
+    e.xany.type = type;
+    e.xany.display = connexion();
+    e.xany.window = fenetre.getSystemHandle();
+    return e;
+}
+
+void envoyer(XEvent& e, long masque)
+{
+    XSendEvent(connexion(), e.xany.window, False, masque, &e);
+    // The round trip makes sure the server has passed the event on.
+    XSync(connexion(), False);
+}
+} // namespace
+
+namespace evenements_x11
+{
+void touche(const sf::Window& fenetre, const char* nomTouche)
+{
+    XEvent e = evenementPour(fenetre, KeyPress);
+    e.xkey.root = DefaultRootWindow(connexion());
+    e.xkey.same_screen = True;
+    e.xkey.keycode = XKeysymToKeycode(connexion(), XStringToKeysym(nomTouche));
+    envoyer(e, KeyPressMask);
+}
+
+void relacheBouton(const sf::Window& fenetre, int x, int y, unsigned int bouton)
+{
+    XEvent e = evenementPour(fenetre, ButtonRelease);
+    e.xbutton.root = DefaultRootWindow(connexion());
+    e.xbutton.same_screen = True;
+    e.xbutton.button = bouton;
+    e.xbutton.x = x;
+    e.xbutton.y = y;
+    envoyer(e, ButtonReleaseMask);
+}
+
+void demandeFermeture(const sf::Window& fenetre)
+{
+    XEvent e = evenementPour(fenetre, ClientMessage);
+    e.xclient.message_type = XInternAtom(connexion(), "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(connexion(), "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    envoyer(e, NoEventMask);
+}
+} // namespace evenements_x11

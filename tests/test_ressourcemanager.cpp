@@ -1,0 +1,173 @@
+#include "dossier_donnees.hpp"
+#include "ressourcemanager.hpp"
+
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace
+{
+const char* const IMAGE = "data\\graphics\\window\\bouton.png";
+const char* const SON = "data\\sounds\\croc.wav";
+const char* const MUSIQUE = "data\\sounds\\bgm.ogg";
+
+class RessourceManagerTest : public ::testing::Test
+{
+  protected:
+    RessourceManagerTest()
+    {
+        DossierDonnees::image(IMAGE, 20, 10);
+        DossierDonnees::son(SON, 0.05f);
+        DossierDonnees::son(MUSIQUE, 3.f, 220.f);
+    }
+
+    // The audio device plays in real time: wait for a player or the music to
+    // reach a state, without a fixed sleep.
+    template <typename Condition> static bool attendre(Condition condition)
+    {
+        for (int i = 0; i < 200 && !condition(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return condition();
+    }
+
+    DossierDonnees m_dossier;
+    RessourceManager m_manager;
+};
+
+TEST_F(RessourceManagerTest, PictureIsReadOnceAndSharedByPath)
+{
+    sf::Texture* premiere = m_manager.getImage(IMAGE);
+    ASSERT_NE(premiere, nullptr);
+    EXPECT_EQ(premiere->getSize(), sf::Vector2u(20, 10));
+    EXPECT_FALSE(premiere->isSmooth());
+
+    // Replacing the file shows whether the second request goes back to disk.
+    DossierDonnees::image(IMAGE, 40, 40);
+    EXPECT_EQ(m_manager.getImage(IMAGE), premiere);
+    EXPECT_EQ(premiere->getSize(), sf::Vector2u(20, 10));
+}
+
+TEST_F(RessourceManagerTest, KeysAreTheExactStringsCallersPass)
+{
+    sf::Texture* reference = m_manager.getImage(IMAGE);
+    // Forward slashes open the same file under another key.
+    sf::Texture* autreSeparateur = m_manager.getImage("data/graphics/window/bouton.png");
+    sf::Texture* autreCasse = m_manager.getImage("data\\graphics\\window\\BOUTON.png");
+
+    EXPECT_NE(autreSeparateur, reference);
+    EXPECT_EQ(autreSeparateur->getSize(), sf::Vector2u(20, 10));
+    EXPECT_NE(autreCasse, reference);
+    EXPECT_NE(autreCasse, autreSeparateur);
+}
+
+TEST_F(RessourceManagerTest, MissingFilesGiveOneEmptyResourceThatIsNotRetried)
+{
+    const char* const absente = "data\\graphics\\absente.png";
+    sf::Texture* image = m_manager.getImage(absente);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->getSize(), sf::Vector2u(0, 0));
+
+    DossierDonnees::image(absente, 5, 5);
+    EXPECT_EQ(m_manager.getImage(absente), image);
+    EXPECT_EQ(image->getSize(), sf::Vector2u(0, 0));
+
+    sf::SoundBuffer* buffer = m_manager.getSoudBuffer("data\\sounds\\absent.wav");
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_EQ(buffer->getSampleCount(), 0u);
+    EXPECT_TRUE(m_manager.joueSon("data\\sounds\\absent.wav"));
+}
+
+TEST_F(RessourceManagerTest, BothSoundLookupsShareOneCache)
+{
+    sf::SoundBuffer* parGet = m_manager.getSoudBuffer(SON);
+    EXPECT_EQ(m_manager.chargerSoundBuffer(SON), parGet);
+    EXPECT_GT(parGet->getSampleCount(), 0u);
+
+    sf::SoundBuffer* parCharger = m_manager.chargerSoundBuffer(MUSIQUE);
+    EXPECT_EQ(m_manager.getSoudBuffer(MUSIQUE), parCharger);
+
+    // Pictures and sounds are separate caches, even for one path.
+    EXPECT_NE(static_cast<void*>(m_manager.getImage(SON)), static_cast<void*>(parGet));
+}
+
+TEST_F(RessourceManagerTest, EffectPoolGrowsOnlyWhenEveryPlayerIsBusy)
+{
+    const auto& sons = m_manager.getSons();
+    m_manager.joueSon(SON);
+    ASSERT_EQ(sons.size(), 1u);
+    EXPECT_EQ(sons[0]->getStatus(), sf::Sound::Playing);
+
+    m_manager.joueSon(MUSIQUE);
+    ASSERT_EQ(sons.size(), 2u);
+    EXPECT_EQ(sons[1]->getStatus(), sf::Sound::Playing);
+    EXPECT_EQ(sons[1]->getBuffer(), m_manager.getSoudBuffer(MUSIQUE));
+
+    // The short effect ends first; its player is the one taken next.
+    ASSERT_TRUE(attendre([&] { return sons[0]->getStatus() == sf::Sound::Stopped; }));
+    m_manager.joueSon(MUSIQUE);
+    EXPECT_EQ(sons.size(), 2u);
+    EXPECT_EQ(sons[0]->getBuffer(), m_manager.getSoudBuffer(MUSIQUE));
+    EXPECT_EQ(sons[0]->getStatus(), sf::Sound::Playing);
+    EXPECT_EQ(sons[0]->getVolume(), 100.f);
+}
+
+TEST_F(RessourceManagerTest, MusicLoopsQuietlyAndRestartsFromItsBeginning)
+{
+    const sf::Music& musique = m_manager.getBGM();
+    EXPECT_EQ(musique.getStatus(), sf::Music::Stopped);
+
+    m_manager.changerBGM(MUSIQUE);
+    EXPECT_EQ(m_manager.getCheminBGM(), MUSIQUE);
+    EXPECT_EQ(musique.getStatus(), sf::Music::Playing);
+    EXPECT_EQ(musique.getVolume(), 25.f);
+    EXPECT_TRUE(musique.getLoop());
+
+    ASSERT_TRUE(attendre([&] { return musique.getPlayingOffset() > sf::milliseconds(300); }));
+    m_manager.changerBGM(MUSIQUE);
+    EXPECT_LT(musique.getPlayingOffset(), sf::milliseconds(300));
+    EXPECT_EQ(musique.getStatus(), sf::Music::Playing);
+}
+
+TEST_F(RessourceManagerTest, PausedMusicResumesWhereItStopped)
+{
+    const sf::Music& musique = m_manager.getBGM();
+    m_manager.changerBGM(MUSIQUE);
+    ASSERT_TRUE(attendre([&] { return musique.getPlayingOffset() > sf::milliseconds(300); }));
+
+    m_manager.pauseBGM();
+    const sf::Time position = musique.getPlayingOffset();
+    EXPECT_EQ(musique.getStatus(), sf::Music::Paused);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(musique.getPlayingOffset(), position);
+
+    m_manager.reprendreBGM();
+    EXPECT_EQ(musique.getStatus(), sf::Music::Playing);
+    EXPECT_GE(musique.getPlayingOffset(), position);
+    EXPECT_LT(musique.getPlayingOffset(), position + sf::milliseconds(150));
+}
+
+TEST_F(RessourceManagerTest, UnreadableMusicLeavesSilence)
+{
+    m_manager.changerBGM(MUSIQUE);
+    m_manager.changerBGM("data\\sounds\\absente.ogg");
+    EXPECT_EQ(m_manager.getBGM().getStatus(), sf::Music::Stopped);
+
+    // Resuming must not bring back the previous track.
+    m_manager.reprendreBGM();
+    EXPECT_EQ(m_manager.getBGM().getStatus(), sf::Music::Stopped);
+}
+
+TEST(RessourceManagerFin, DestroyingWhileSoundsPlayStopsThem)
+{
+    DossierDonnees dossier;
+    DossierDonnees::son(SON, 2.f);
+    DossierDonnees::son(MUSIQUE, 2.f);
+    {
+        RessourceManager manager;
+        manager.joueSon(SON);
+        manager.joueSon(SON);
+        manager.changerBGM(MUSIQUE);
+        ASSERT_EQ(manager.getSons().size(), 2u);
+    }
+    SUCCEED();
+}
+} // namespace

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds the game and runs every test, installing what they need. Without a
+# display it starts a virtual one; sound goes to a silent device, so no sound
+# card is needed or used.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. tools/paquets.sh
+installer_paquets "${PAQUETS_CONSTRUCTION[@]}" googletest libgtest-dev libbenchmark-dev \
+    libx11-dev xvfb xauth xdotool imagemagick sox vorbis-tools python3
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORLANE_TESTS=ON -DZORLANE_BENCH=ON
+cmake --build build -j"$(nproc)"
+export ALSOFT_DRIVERS=null
+tests=(ctest --test-dir build --output-on-failure --timeout 600)
+if [ -z "${DISPLAY:-}" ]; then
+    exec xvfb-run -a -s "-screen 0 1024x768x24" "${tests[@]}"
+fi
+exec "${tests[@]}"
