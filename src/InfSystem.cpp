@@ -65,7 +65,8 @@ const char* const InfSystem::TITRE_OUTRO = "ZORLANE";
 
 InfSystem::InfSystem(sf::RenderWindow& app, RessourceManager& manager)
     : m_etat(ETAT_MENU), m_oss(std::ios::out), m_App(app), m_RManager(manager),
-      m_Personnage(new Personnage), m_Score(new Score(&m_Font)), m_dureeImage(0.f)
+      m_Personnage(new Personnage), m_Score(new Score(&m_Font)), m_dureeImage(0.f),
+      m_imageAffichee(false)
 {
     m_RManager.chargerSoundBuffer("data\\sounds\\croc.wav");
     m_RManager.chargerSoundBuffer(SON_GAME_OVER);
@@ -114,8 +115,6 @@ void InfSystem::start()
 
 void InfSystem::jeu()
 {
-    m_ClockImage.restart();
-    m_dureeImage = 0.f;
     while (m_App.isOpen())
         image();
 }
@@ -135,7 +134,10 @@ void InfSystem::image()
     m_App.draw(m_FPS);
     m_App.display();
 
-    m_dureeImage = m_ClockImage.getElapsedTime();
+    // The first display of the loop has no display before it to measure from.
+    if (m_imageAffichee)
+        m_dureeImage = m_ClockImage.getElapsedTime();
+    m_imageAffichee = true;
     m_ClockImage.restart();
 }
 

@@ -73,6 +73,7 @@ class InfSystem
     // The window reports no frame time of its own: the time between two displays.
     Horloge m_ClockImage;
     float m_dureeImage;
+    bool m_imageAffichee;
 };
 
 #endif

@@ -4,7 +4,8 @@
 #include "personnage.hpp"
 #include "ressourcemanager.hpp"
 
-// Placeholder until the playfield is built: keeps the controller linking.
+// The pickups are still to come: the field only shows its backdrop and
+// tells whether the snake is inside it.
 Map::Map() : m_App(nullptr), m_RManager(nullptr), m_Score(nullptr) {}
 
 Map::~Map()
@@ -18,11 +19,15 @@ bool Map::charger(RessourceManager* manager, sf::RenderWindow* app, Score* Score
     m_RManager = manager;
     m_App = app;
     m_Score = Score;
+    m_Background.setTexture(*m_RManager->getImage("data\\graphics\\map\\background.png"));
     return true;
 }
 
 void Map::reinitialiser() {}
-void Map::afficherBackground() {}
+void Map::afficherBackground()
+{
+    m_App->draw(m_Background);
+}
 void Map::afficherEntity() {}
 bool Map::peuxContinuer(Personnage&)
 {

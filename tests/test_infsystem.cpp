@@ -1,0 +1,326 @@
+#include "InfSystem.hpp"
+#include "dossier_donnees.hpp"
+#include "horloge.hpp"
+#include "personnage.hpp"
+#include "ressourcemanager.hpp"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace
+{
+const sf::Color FOND_MENU(20, 40, 160);
+const sf::Color FOND_PAUSE(30, 140, 40);
+const sf::Color FOND_JEU(150, 20, 20);
+const sf::Color BOUTON(240, 230, 200);
+
+sf::Event relache(int x, int y)
+{
+    sf::Event e;
+    e.type = sf::Event::MouseButtonReleased;
+    e.mouseButton.button = sf::Mouse::Right;
+    e.mouseButton.x = x;
+    e.mouseButton.y = y;
+    return e;
+}
+
+sf::Event appui(sf::Keyboard::Key touche)
+{
+    sf::Event e;
+    e.type = sf::Event::KeyPressed;
+    e.key = sf::Event::KeyEvent{touche, false, false, false, false};
+    return e;
+}
+
+sf::Event fermeture()
+{
+    sf::Event e;
+    e.type = sf::Event::Closed;
+    return e;
+}
+
+// A 200 x 80 button whose first ten columns are fully transparent, with one
+// barely visible pixel (alpha 1) at the top of column 10.
+sf::Image bouton()
+{
+    sf::Image img;
+    img.create(200, 80, BOUTON);
+    for (unsigned int x = 0; x < 10; ++x)
+        for (unsigned int y = 0; y < 80; ++y)
+            img.setPixel(x, y, sf::Color::Transparent);
+    img.setPixel(10, 0, sf::Color(BOUTON.r, BOUTON.g, BOUTON.b, 1));
+    return img;
+}
+
+// The controller in a real play window, over its own small asset folder.
+// Time is manual and creeps forward at each reading, so fades run through.
+class InfSystemTest : public ::testing::Test
+{
+  protected:
+    InfSystemTest()
+    {
+        const sf::Image b = bouton();
+        for (const char* nom : {"commencer", "quitter", "continuer", "retourmenu"})
+            DossierDonnees::image(std::string("data\\graphics\\window\\") + nom + ".png", b);
+        DossierDonnees::image("data\\graphics\\window\\background.png", 800, 400, FOND_MENU);
+        DossierDonnees::image("data\\graphics\\window\\menu.png", 800, 400, FOND_PAUSE);
+        DossierDonnees::image("data\\graphics\\map\\background.png", 800, 400, FOND_JEU);
+        DossierDonnees::image("data\\graphics\\window\\intro.png", 800, 400);
+        DossierDonnees::image("data\\graphics\\window\\gameover.png", 800, 400);
+        DossierDonnees::image("data\\graphics\\character\\tete.png", 17, 17);
+        DossierDonnees::image("data\\graphics\\character\\corps.png", 17, 17);
+        DossierDonnees::son("data\\sounds\\croc.wav", 0.1f);
+        DossierDonnees::son("data\\sounds\\GameOver.ogg", 2.f);
+        DossierDonnees::son("data\\sounds\\bgm.ogg", 3.f);
+
+        Horloge::utiliserTempsManuel();
+        // Coarse enough for a fade to end within a few dozen frames at 60 fps.
+        Horloge::avancerAChaqueLecture(0.02);
+        InfSystem::creerFenetre(m_fenetre, InfSystem::TITRE_JEU,
+                                sf::Style::Titlebar | sf::Style::Close);
+        m_systeme = std::make_unique<InfSystem>(m_fenetre, m_manager);
+    }
+    ~InfSystemTest() override
+    {
+        m_systeme.reset();
+        Horloge::utiliserTempsReel();
+    }
+
+    const Personnage& snake() const
+    {
+        return m_systeme->getPersonnage();
+    }
+
+    sf::Color pixelAffiche(unsigned int x, unsigned int y)
+    {
+        m_systeme->image();
+        sf::Texture capture;
+        capture.create(800, 400);
+        capture.update(m_fenetre);
+        return capture.copyToImage().getPixel(x, y);
+    }
+
+    void commencer()
+    {
+        ASSERT_TRUE(m_systeme->checkEvent(relache(400, 190)));
+        ASSERT_EQ(m_systeme->getEtat(), InfSystem::ETAT_JEU);
+    }
+
+    DossierDonnees m_dossier;
+    sf::RenderWindow m_fenetre;
+    RessourceManager m_manager;
+    std::unique_ptr<InfSystem> m_systeme;
+};
+
+TEST_F(InfSystemTest, StartsInTheMenuWithEverythingInPlace)
+{
+    EXPECT_EQ(m_systeme->getEtat(), InfSystem::ETAT_MENU);
+    EXPECT_TRUE(m_systeme->getFPS().getString().isEmpty());
+    EXPECT_EQ(snake().getTaille(), 7);
+    EXPECT_EQ(m_systeme->getBouton(InfSystem::ETAT_MENU, 0).getPosition(), sf::Vector2f(300, 150));
+    EXPECT_EQ(m_systeme->getBouton(InfSystem::ETAT_MENU, 1).getPosition(), sf::Vector2f(300, 275));
+    EXPECT_EQ(m_systeme->getBouton(InfSystem::ETAT_PAUSE, 0).getPosition(), sf::Vector2f(300, 150));
+    EXPECT_EQ(m_systeme->getBouton(InfSystem::ETAT_PAUSE, 1).getPosition(), sf::Vector2f(300, 275));
+    // The two sounds of the game are loaded before anything plays them.
+    EXPECT_GT(m_manager.getSoudBuffer("data\\sounds\\GameOver.ogg")->getSampleCount(), 0u);
+}
+
+TEST_F(InfSystemTest, EventsWalkTheStateTable)
+{
+    struct Pas
+    {
+        const char* quoi;
+        sf::Event evenement;
+        bool continuer;
+        int etat;
+        sf::SoundSource::Status musique;
+    };
+    using S = sf::SoundSource::Status;
+    const int MENU = InfSystem::ETAT_MENU, JEU = InfSystem::ETAT_JEU, PAUSE = InfSystem::ETAT_PAUSE;
+    const Pas pas[] = {
+        {"menu: other key", appui(sf::Keyboard::F1), true, MENU, S::Stopped},
+        {"menu: Escape quits", appui(sf::Keyboard::Escape), false, MENU, S::Stopped},
+        {"menu: quit button", relache(400, 315), false, MENU, S::Stopped},
+        {"menu: transparent column of start", relache(305, 190), true, MENU, S::Stopped},
+        {"menu: just right of start", relache(500, 190), true, MENU, S::Stopped},
+        {"menu: just below start", relache(400, 230), true, MENU, S::Stopped},
+        {"menu: between the buttons", relache(400, 250), true, MENU, S::Stopped},
+        {"menu: start, faint top-left pixel", relache(310, 150), true, JEU, S::Playing},
+        {"play: Escape pauses", appui(sf::Keyboard::Escape), true, PAUSE, S::Paused},
+        {"pause: other key", appui(sf::Keyboard::Return), true, PAUSE, S::Paused},
+        {"pause: Escape resumes", appui(sf::Keyboard::Escape), true, JEU, S::Playing},
+        {"play: mouse release", relache(400, 190), true, JEU, S::Playing},
+        {"play: Escape pauses again", appui(sf::Keyboard::Escape), true, PAUSE, S::Paused},
+        {"pause: transparent column", relache(305, 190), true, PAUSE, S::Paused},
+        {"pause: resume, far corner", relache(499, 229), true, JEU, S::Playing},
+        {"play: pause", appui(sf::Keyboard::Escape), true, PAUSE, S::Paused},
+        {"pause: back to menu", relache(400, 315), true, MENU, S::Paused},
+        {"menu: close request", fermeture(), false, MENU, S::Paused},
+    };
+    for (const Pas& p : pas)
+    {
+        SCOPED_TRACE(p.quoi);
+        EXPECT_EQ(m_systeme->checkEvent(p.evenement), p.continuer);
+        EXPECT_EQ(m_systeme->getEtat(), p.etat);
+        EXPECT_EQ(m_manager.getBGM().getStatus(), p.musique);
+    }
+    EXPECT_EQ(m_manager.getCheminBGM(), "data\\sounds\\bgm.ogg");
+}
+
+TEST_F(InfSystemTest, CloseRequestsStopInEveryState)
+{
+    EXPECT_FALSE(m_systeme->checkEvent(fermeture()));
+    commencer();
+    EXPECT_FALSE(m_systeme->checkEvent(fermeture()));
+    m_systeme->checkEvent(appui(sf::Keyboard::Escape));
+    ASSERT_EQ(m_systeme->getEtat(), InfSystem::ETAT_PAUSE);
+    EXPECT_FALSE(m_systeme->checkEvent(fermeture()));
+}
+
+TEST_F(InfSystemTest, StartingAGameRestartsTheMusic)
+{
+    commencer();
+    m_systeme->checkEvent(appui(sf::Keyboard::Escape));
+    m_systeme->checkEvent(relache(400, 315));
+    ASSERT_EQ(m_systeme->getEtat(), InfSystem::ETAT_MENU);
+    EXPECT_EQ(m_manager.getBGM().getStatus(), sf::Music::Paused);
+    commencer();
+    EXPECT_EQ(m_manager.getBGM().getStatus(), sf::Music::Playing);
+    EXPECT_LT(m_manager.getBGM().getPlayingOffset(), sf::milliseconds(200));
+}
+
+TEST_F(InfSystemTest, PlayKeysReachTheSnake)
+{
+    struct Cas
+    {
+        sf::Keyboard::Key touche;
+        int taille;
+        int mode;
+        float vitesse;
+        int direction;
+    };
+    // Each from a fresh snake heading left.
+    const Cas cas[] = {
+        {sf::Keyboard::F1, 8, 0, 0.3f, 4},       {sf::Keyboard::F3, 7, 0, 0.3f, 4},
+        {sf::Keyboard::F4, 7, 1, 0.3f, 4},       {sf::Keyboard::F5, 7, 2, 0.3f, 4},
+        {sf::Keyboard::F6, 7, -1, 0.3f, 4},      {sf::Keyboard::Add, 7, 0, 0.4f, 4},
+        {sf::Keyboard::Subtract, 7, 0, 0.2f, 4}, {sf::Keyboard::Z, 7, 0, 0.3f, 8},
+        {sf::Keyboard::Up, 7, 0, 0.3f, 8},       {sf::Keyboard::S, 7, 0, 0.3f, 2},
+        {sf::Keyboard::Down, 7, 0, 0.3f, 2},     {sf::Keyboard::Q, 7, 0, 0.3f, 4},
+        {sf::Keyboard::Left, 7, 0, 0.3f, 4},     {sf::Keyboard::D, 7, 0, 0.3f, 4},
+        {sf::Keyboard::Right, 7, 0, 0.3f, 4},    {sf::Keyboard::A, 7, 0, 0.3f, 4},
+        {sf::Keyboard::Numpad8, 7, 0, 0.3f, 4},
+    };
+    for (const Cas& c : cas)
+    {
+        SCOPED_TRACE(c.touche);
+        commencer();
+        EXPECT_TRUE(m_systeme->checkEvent(appui(c.touche)));
+        EXPECT_EQ(m_systeme->getEtat(), InfSystem::ETAT_JEU);
+        EXPECT_EQ(snake().getTaille(), c.taille);
+        EXPECT_EQ(snake().getMode(), c.mode);
+        EXPECT_FLOAT_EQ(snake().getTempsEntreDeplacement(), c.vitesse);
+        EXPECT_EQ(snake().getDirection(0), c.direction);
+
+        // Back to the menu through the pause screen resets the snake.
+        m_systeme->checkEvent(appui(sf::Keyboard::Escape));
+        m_systeme->checkEvent(relache(400, 315));
+        ASSERT_EQ(m_systeme->getEtat(), InfSystem::ETAT_MENU);
+        ASSERT_EQ(snake().getTaille(), 7);
+        ASSERT_EQ(snake().getMode(), 0);
+    }
+}
+
+TEST_F(InfSystemTest, PlayKeysDoNothingInTheMenus)
+{
+    const sf::Keyboard::Key touches[] = {sf::Keyboard::F1, sf::Keyboard::F4, sf::Keyboard::Add,
+                                         sf::Keyboard::Z};
+    for (sf::Keyboard::Key touche : touches)
+        EXPECT_TRUE(m_systeme->checkEvent(appui(touche)));
+    commencer();
+    m_systeme->checkEvent(appui(sf::Keyboard::Escape));
+    for (sf::Keyboard::Key touche : touches)
+        EXPECT_TRUE(m_systeme->checkEvent(appui(touche)));
+    EXPECT_EQ(m_systeme->getEtat(), InfSystem::ETAT_PAUSE);
+    EXPECT_EQ(snake().getTaille(), 7);
+    EXPECT_EQ(snake().getMode(), 0);
+    EXPECT_FLOAT_EQ(snake().getTempsEntreDeplacement(), 0.3f);
+    EXPECT_EQ(snake().getDirection(0), 4);
+}
+
+TEST_F(InfSystemTest, LeavingTheFieldEndsTheGame)
+{
+    commencer();
+    m_systeme->checkEvent(appui(sf::Keyboard::F1));
+    m_systeme->checkEvent(appui(sf::Keyboard::Up));
+    // The head starts at y 85 and climbs 17 pixels a step; the field ends
+    // 17 pixels above the window.
+    for (int pas = 0; pas < 10 && m_systeme->getEtat() == InfSystem::ETAT_JEU; ++pas)
+    {
+        Horloge::avancer(0.2);
+        m_systeme->action();
+    }
+    EXPECT_EQ(m_systeme->getEtat(), InfSystem::ETAT_MENU);
+    EXPECT_EQ(m_manager.getBGM().getStatus(), sf::Music::Paused);
+    EXPECT_EQ(snake().getTaille(), 7);
+    EXPECT_EQ(snake().getDirection(0), 4);
+
+    // The game-over jingle is the effect that sounds now.
+    bool jingle = false;
+    for (const sf::Sound* son : m_manager.getSons())
+        jingle =
+            jingle || (son->getBuffer() == m_manager.getSoudBuffer("data\\sounds\\GameOver.ogg") &&
+                       son->getStatus() == sf::Sound::Playing);
+    EXPECT_TRUE(jingle);
+}
+
+TEST_F(InfSystemTest, EachStateDrawsItsOwnScreen)
+{
+    EXPECT_EQ(pixelAffiche(5, 200), FOND_MENU);
+    EXPECT_EQ(pixelAffiche(400, 190), BOUTON);
+    EXPECT_EQ(pixelAffiche(305, 190), FOND_MENU);
+    commencer();
+    EXPECT_EQ(pixelAffiche(5, 200), FOND_JEU);
+    m_systeme->checkEvent(appui(sf::Keyboard::Escape));
+    EXPECT_EQ(pixelAffiche(5, 200), FOND_PAUSE);
+    EXPECT_EQ(pixelAffiche(400, 315), BOUTON);
+}
+
+TEST_F(InfSystemTest, FrameRateTextShowsTheLastFrameOncePerSecond)
+{
+    Horloge::avancerAChaqueLecture(0.0);
+    // Well past a second, but no frame has been displayed yet to time.
+    Horloge::avancer(2.0);
+    m_systeme->image();
+    EXPECT_TRUE(m_systeme->getFPS().getString().isEmpty());
+    Horloge::avancer(1.0 / 64);
+    m_systeme->image();
+    EXPECT_TRUE(m_systeme->getFPS().getString().isEmpty());
+    // Frame times exact in binary, so that the reciprocal is exact too.
+    Horloge::avancer(1.0 / 64);
+    m_systeme->image();
+    EXPECT_EQ(m_systeme->getFPS().getString(), "FPS : 64");
+
+    // The text holds for a second, and a second exactly is not yet more.
+    for (int i = 0; i < 32; ++i)
+    {
+        Horloge::avancer(1.0 / 32);
+        m_systeme->image();
+    }
+    EXPECT_EQ(m_systeme->getFPS().getString(), "FPS : 64");
+    Horloge::avancer(1.0 / 32);
+    m_systeme->image();
+    EXPECT_EQ(m_systeme->getFPS().getString(), "FPS : 32");
+}
+
+TEST_F(InfSystemTest, StopShowsTheOutroAndClosesTheWindow)
+{
+    m_systeme->stop();
+    EXPECT_EQ(m_systeme->getEtat(), InfSystem::ETAT_STOP);
+    EXPECT_FALSE(m_fenetre.isOpen());
+    EXPECT_TRUE(m_systeme->checkEvent(appui(sf::Keyboard::Escape)));
+    EXPECT_TRUE(m_systeme->checkEvent(relache(400, 190)));
+    EXPECT_FALSE(m_systeme->checkEvent(fermeture()));
+    EXPECT_EQ(m_systeme->getEtat(), InfSystem::ETAT_STOP);
+}
+} // namespace
