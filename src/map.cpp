@@ -29,9 +29,12 @@ void Map::afficherBackground()
     m_App->draw(m_Background);
 }
 void Map::afficherEntity() {}
-bool Map::peuxContinuer(Personnage&)
+// The field stops 17 pixels short of the right and bottom edges, and lets the
+// head reach 17 pixels above the top.
+bool Map::peuxContinuer(Personnage& Joueur)
 {
-    return true;
+    const sf::Vector2f p = Joueur.getPosition();
+    return p.x >= 0.f && p.y >= -17.f && p.x < 783.f && p.y < 383.f;
 }
 void Map::collisionAvecEntity(Personnage&) {}
 void Map::creerEntity(int) {}
