@@ -324,3 +324,28 @@ TEST_F(InfSystemTest, StopShowsTheOutroAndClosesTheWindow)
     EXPECT_EQ(m_systeme->getEtat(), InfSystem::ETAT_STOP);
 }
 } // namespace
+
+namespace
+{
+TEST(InfSystemSansDonnees, RunsOnWithoutItsAssetFolder)
+{
+    DossierDonnees vide;
+    Horloge::utiliserTempsManuel();
+    Horloge::avancerAChaqueLecture(0.05);
+    {
+        sf::RenderWindow fenetre;
+        InfSystem::creerFenetre(fenetre, InfSystem::TITRE_JEU, sf::Style::Titlebar);
+        RessourceManager manager;
+        InfSystem systeme(fenetre, manager);
+        for (int i = 0; i < 5; ++i)
+            systeme.image();
+        // Nothing to click on, but Escape still quits.
+        EXPECT_TRUE(systeme.checkEvent(relache(400, 190)));
+        EXPECT_EQ(systeme.getEtat(), InfSystem::ETAT_MENU);
+        EXPECT_FALSE(systeme.checkEvent(appui(sf::Keyboard::Escape)));
+        systeme.stop();
+        EXPECT_FALSE(fenetre.isOpen());
+    }
+    Horloge::utiliserTempsReel();
+}
+} // namespace
