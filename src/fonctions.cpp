@@ -16,6 +16,15 @@ int tirageDuJeu()
     return loi(generateur);
 }
 
+// A box starts at the sprite's position, whatever its origin, and has the size
+// of the part of the picture the sprite shows, scaled.
+sf::Vector2f tailleAffichee(const sf::Sprite& Sp)
+{
+    const sf::IntRect rect = Sp.getTextureRect();
+    return {static_cast<float>(rect.width) * Sp.getScale().x,
+            static_cast<float>(rect.height) * Sp.getScale().y};
+}
+
 Fonctions::Tirage& tirageCourant()
 {
     static Fonctions::Tirage tirage = tirageDuJeu;
@@ -25,8 +34,11 @@ Fonctions::Tirage& tirageCourant()
 
 int Fonctions::random(int a, int b)
 {
+    // Multiplying first keeps r * (b + 1) exact, so a quotient that is a whole
+    // number is never truncated one short (dividing first does that for some
+    // spans, b = 150 for one).
     const double r = tirage();
-    return a + static_cast<int>(r / 32767.0 * (b + 1));
+    return a + static_cast<int>(r * (static_cast<double>(b) + 1.0) / 32767.0);
 }
 
 bool Fonctions::collisionSourisSprite(int xSouris, int ySouris, sf::Sprite Sp)
@@ -49,12 +61,13 @@ bool Fonctions::collisionSourisSprite(int xSouris, int ySouris, sf::Sprite Sp)
 bool Fonctions::collisionSpriteSprite(sf::Sprite Sp1, sf::Sprite Sp2, int nbPixelMarge,
                                       sf::Vector2f posSp1)
 {
-    const sf::FloatRect b1 = Sp1.getGlobalBounds();
-    const sf::FloatRect b2 = Sp2.getGlobalBounds();
+    const sf::Vector2f t1 = tailleAffichee(Sp1);
+    const sf::Vector2f t2 = tailleAffichee(Sp2);
+    const sf::Vector2f p2 = Sp2.getPosition();
     const float m = static_cast<float>(nbPixelMarge);
     const float x1 = posSp1.x, y1 = posSp1.y;
-    return b2.left <= x1 + b1.width - m && x1 + m <= b2.left + b2.width &&
-           b2.top <= y1 + b1.height - m && y1 + m <= b2.top + b2.height;
+    return p2.x <= x1 + t1.x - m && x1 + m <= p2.x + t2.x && p2.y <= y1 + t1.y - m &&
+           y1 + m <= p2.y + t2.y;
 }
 
 std::string Fonctions::cheminFichier(const std::string& destination)

@@ -1,10 +1,122 @@
 #include "personnage.hpp"
 
+#include "fonctions.hpp"
 #include "ressourcemanager.hpp"
 
-// Placeholder until the snake is built: keeps the controller linking.
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
+
+namespace
+{
+const float PAS = 17.f;
+// The head stands off the body's lattice; its reference point is lower.
+const float DECALAGE_REPERE = 8.f;
+const int MARGE_COLLISION = 15;
+
+const float TEMPS_DEPART = 0.3f;
+const float TEMPS_MIN = 0.085f;
+const float TEMPS_MAX = 1.f;
+
+const int DIRECTION_DEPART = 4;
+const sf::Vector2f POSITION_TETE(500.f, 85.f);
+const sf::Vector2f POSITION_COU(520.f, 100.f);
+const int CELLULES_DEPART = 5;
+
+// Keypad codes and the step each one makes. A new cell stands one step
+// behind the tail, and two codes whose steps cancel out are a reversal.
+struct Deplacement
+{
+    int direction;
+    sf::Vector2f pas;
+};
+const Deplacement DEPLACEMENTS[] = {
+    {8, {0.f, -PAS}},
+    {2, {0.f, PAS}},
+    {4, {-PAS, 0.f}},
+    {6, {PAS, 0.f}},
+};
+
+// Null for a code that is not a direction: such a cell stays where it is.
+const Deplacement* deplacement(int direction)
+{
+    const auto trouve =
+        std::find_if(std::begin(DEPLACEMENTS), std::end(DEPLACEMENTS),
+                     [direction](const Deplacement& d) { return d.direction == direction; });
+    return trouve != std::end(DEPLACEMENTS) ? trouve : nullptr;
+}
+
+bool estDemiTour(int precedente, int demandee)
+{
+    const Deplacement* avant = deplacement(precedente);
+    const Deplacement* apres = deplacement(demandee);
+    return avant != nullptr && apres != nullptr && avant->pas + apres->pas == sf::Vector2f();
+}
+
+const int MODE_NORMAL = 0;
+const int MODE_HARDCORE = 1;
+const int MODE_MEAT = 2;
+const int MODE_CORTEX = -1;
+
+struct Mode
+{
+    int code;
+    const char* tete;
+    const char* corps; // null: each body cell draws its own
+    const char* musique;
+};
+const Mode MODES[] = {
+    {MODE_NORMAL, "data\\graphics\\character\\tete.png", "data\\graphics\\character\\corps.png",
+     "data\\sounds\\bgm.ogg"},
+    {MODE_HARDCORE, "data\\graphics\\character\\tetehardcore.png", nullptr,
+     "data\\sounds\\bgmhardcore.ogg"},
+    {MODE_MEAT, "data\\graphics\\character\\tetemeat.png",
+     "data\\graphics\\character\\corpsmeat.png", "data\\sounds\\bgmmeat.ogg"},
+    {MODE_CORTEX, "data\\graphics\\character\\tetecortex.png",
+     "data\\graphics\\character\\corpscortex.png", "data\\sounds\\bgmcortex.ogg"},
+};
+
+const Mode& modeDe(int code)
+{
+    const auto trouve = std::find_if(std::begin(MODES), std::end(MODES),
+                                     [code](const Mode& m) { return m.code == code; });
+    return trouve != std::end(MODES) ? *trouve : MODES[0];
+}
+
+// Hardcore body pictures by the value of random(0, 5): half the cells show the
+// plain one, a sixth each a variant; 6, which comes out once in 32768 draws,
+// and anything a replaced generator might give, show the plain one too.
+const char* const CORPS_HARDCORE = "data\\graphics\\character\\corpshardcore.png";
+const char* const CORPS_HARDCORE_PAR_TIRAGE[] = {
+    CORPS_HARDCORE,
+    CORPS_HARDCORE,
+    "data\\graphics\\character\\corpshardcore2.png",
+    "data\\graphics\\character\\corpshardcore3.png",
+    "data\\graphics\\character\\corpshardcore4.png",
+    CORPS_HARDCORE,
+    CORPS_HARDCORE,
+};
+
+// A missing file gives an empty picture, and a cell that shows one must stay
+// invisible; drawn as is, it would be a plain white square once the cell has
+// the size of an earlier picture.
+bool montreUneImage(const sf::Sprite& sprite)
+{
+    const sf::Texture* image = sprite.getTexture();
+    return image != nullptr && image->getSize().x > 0 && image->getSize().y > 0;
+}
+
+const char* corpsHardcoreTire()
+{
+    const int tirage = Fonctions::random(0, 5);
+    const int nombre = static_cast<int>(std::size(CORPS_HARDCORE_PAR_TIRAGE));
+    return tirage >= 0 && tirage < nombre ? CORPS_HARDCORE_PAR_TIRAGE[tirage] : CORPS_HARDCORE;
+}
+} // namespace
+
 Personnage::Personnage()
-    : m_tempsEntreDeplacement(0.3f), m_mode(0), m_App(nullptr), m_RManager(nullptr)
+    : m_tempsEntreDeplacement(TEMPS_DEPART), m_mode(MODE_NORMAL), m_App(nullptr),
+      m_RManager(nullptr)
 {
 }
 
@@ -16,49 +128,180 @@ Personnage::~Personnage()
 
 void Personnage::charger(sf::RenderWindow* app, RessourceManager* RM)
 {
-    m_App = app;
     m_RManager = RM;
+    m_App = app;
+    m_tempsEntreDeplacement = TEMPS_DEPART;
+    // Straight to the normal pictures: the music is the game loop's business
+    // when a game starts.
+    m_mode = MODE_NORMAL;
+    const Mode& normal = modeDe(MODE_NORMAL);
+    ajoutterCellule(DIRECTION_DEPART, *m_RManager->getImage(normal.tete), POSITION_TETE);
+    ajoutterCellule(DIRECTION_DEPART, *m_RManager->getImage(normal.corps), POSITION_COU);
+    ajoutterQueue(CELLULES_DEPART);
+    m_ClockDeplacement.restart();
 }
 
-void Personnage::reinitialiser() {}
-void Personnage::afficher() {}
+void Personnage::reinitialiser()
+{
+    for (sf::Sprite* sprite : m_Sprite)
+        delete sprite;
+    m_Sprite.clear();
+    m_Direction.clear();
+    charger(m_App, m_RManager);
+}
+
+void Personnage::afficher()
+{
+    // Tail first, so that each cell covers the one behind it and the head is on top.
+    for (auto it = m_Sprite.rbegin(); it != m_Sprite.rend(); ++it)
+        if (montreUneImage(**it))
+            m_App->draw(**it);
+}
+
 bool Personnage::bouger()
 {
-    return true;
+    const bool intact = !collision();
+    if (m_Direction.empty() || !(m_ClockDeplacement.getElapsedTime() > m_tempsEntreDeplacement / 2))
+        return intact;
+
+    for (std::size_t i = 0; i < m_Sprite.size(); ++i)
+        if (const Deplacement* d = deplacement(m_Direction[i]))
+            m_Sprite[i]->move(d->pas);
+    // Each cell takes the heading of the one ahead, so the body walks the
+    // head's path one step behind.
+    m_Direction.insert(m_Direction.begin(), m_Direction.front());
+    m_Direction.pop_back();
+    m_ClockDeplacement.restart();
+    return intact;
 }
+
 bool Personnage::collision() const
 {
+    // The head is tested with the neck's box, the size the body shares. The
+    // neck always lies next to the head, so only cells from the third on count.
+    const sf::Vector2f repere = getPosition();
+    for (std::size_t i = 2; i < m_Sprite.size(); ++i)
+        if (Fonctions::collisionSpriteSprite(*m_Sprite[1], *m_Sprite[i], MARGE_COLLISION, repere))
+            return true;
     return false;
 }
-void Personnage::ajoutterQueue(int) {}
-void Personnage::augmenterTempsEntreDeplacement(float) {}
-void Personnage::reduireTempsEntreDeplacement(float) {}
-void Personnage::setDirection(int) {}
-void Personnage::activerNormalMode() {}
-void Personnage::activerHardcoreMode() {}
-void Personnage::activerMeatMode() {}
-void Personnage::activerCortexMode() {}
+
+void Personnage::ajoutterQueue(int nb)
+{
+    for (int i = 0; i < nb && !m_Sprite.empty(); ++i)
+    {
+        const int direction = m_Direction.back();
+        sf::Vector2f position;
+        // Behind a tail that does not move there is no "behind": the cell
+        // waits at the corner of the window.
+        if (const Deplacement* d = deplacement(direction))
+            position = m_Sprite.back()->getPosition() - d->pas;
+        ajoutterCellule(direction, imageCorps(), position);
+    }
+}
+
+void Personnage::augmenterTempsEntreDeplacement(float tps)
+{
+    const float temps = m_tempsEntreDeplacement + tps;
+    m_tempsEntreDeplacement = temps < TEMPS_MAX ? temps : TEMPS_MAX;
+}
+
+void Personnage::reduireTempsEntreDeplacement(float tps)
+{
+    const float temps = m_tempsEntreDeplacement - tps;
+    m_tempsEntreDeplacement = temps > TEMPS_MIN ? temps : TEMPS_MIN;
+}
+
+void Personnage::setDirection(int dir)
+{
+    // Measured against the neck, the heading of the last step: turns made
+    // between two steps cannot add up to a reversal.
+    if (m_Direction.size() < 2 || estDemiTour(m_Direction[1], dir))
+        return;
+    m_Direction[0] = dir;
+}
+
+void Personnage::activerNormalMode()
+{
+    changerMode(MODE_NORMAL);
+}
+
+void Personnage::activerHardcoreMode()
+{
+    changerMode(MODE_HARDCORE);
+}
+
+void Personnage::activerMeatMode()
+{
+    changerMode(MODE_MEAT);
+}
+
+void Personnage::activerCortexMode()
+{
+    changerMode(MODE_CORTEX);
+}
+
 sf::Vector2f Personnage::getPosition() const
 {
-    return {500.f, 93.f};
+    if (m_Sprite.empty())
+        return {};
+    return m_Sprite.front()->getPosition() + sf::Vector2f(0.f, DECALAGE_REPERE);
 }
-sf::Sprite Personnage::getSprite(unsigned int) const
+
+sf::Sprite Personnage::getSprite(unsigned int id) const
 {
-    return sf::Sprite();
+    if (m_Sprite.empty())
+        return sf::Sprite();
+    return *m_Sprite[std::min<std::size_t>(id, m_Sprite.size() - 1)];
 }
+
 int Personnage::getTaille() const
 {
     return static_cast<int>(m_Direction.size());
 }
+
 int Personnage::getMode() const
 {
     return m_mode;
 }
+
 float Personnage::getTempsEntreDeplacement() const
 {
     return m_tempsEntreDeplacement;
 }
+
 int Personnage::getDirection(unsigned int id) const
 {
     return id < m_Direction.size() ? m_Direction[id] : 0;
+}
+
+void Personnage::ajoutterCellule(int direction, const sf::Texture& image, sf::Vector2f position)
+{
+    sf::Sprite* sprite = new sf::Sprite(image);
+    sprite->setPosition(position);
+    m_Sprite.push_back(sprite);
+    m_Direction.push_back(direction);
+}
+
+sf::Texture& Personnage::imageCorps() const
+{
+    const char* corps = modeDe(m_mode).corps;
+    return *m_RManager->getImage(corps != nullptr ? corps : corpsHardcoreTire());
+}
+
+void Personnage::changerMode(int mode)
+{
+    // Switching into the mode in force would restart its music and redraw the
+    // hardcore pattern.
+    if (m_mode == mode)
+        return;
+    m_mode = mode;
+    const Mode& m = modeDe(mode);
+    // A cell keeps the size of its first picture: setTexture without resetting
+    // the rectangle.
+    if (!m_Sprite.empty())
+        m_Sprite.front()->setTexture(*m_RManager->getImage(m.tete));
+    m_RManager->changerBGM(m.musique);
+    for (std::size_t i = 1; i < m_Sprite.size(); ++i)
+        m_Sprite[i]->setTexture(imageCorps());
 }

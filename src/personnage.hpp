@@ -41,6 +41,10 @@ class Personnage
     int getDirection(unsigned int id) const;
 
   private:
+    void ajoutterCellule(int direction, const sf::Texture& image, sf::Vector2f position);
+    sf::Texture& imageCorps() const;
+    void changerMode(int mode);
+
     std::vector<int> m_Direction;
     float m_tempsEntreDeplacement;
     int m_mode;
