@@ -125,7 +125,8 @@ TEST(Assets, EveryPictureIsAnRgbaPngOfItsSize)
         // The two buttons of a menu stand 125 px apart and 200 px across.
         {BOUTONS, 200, 100, false},
         {TETES, 17, 17, true},
-        {CORPS, 17, 17, true},
+        // A 17 x 17 cell in a larger transparent box, for the self-collision test.
+        {CORPS, 20, 23, true},
         {OBJETS, 17, 17, true},
         {{"data/icon.png"}, 128, 128, true},
     };
@@ -250,6 +251,13 @@ TEST(Assets, SnakeCellsAreSolidInTheMiddle)
         for (unsigned y = 3; y < 14; ++y)
             for (unsigned x = 3; x < 14; ++x)
                 ASSERT_EQ(image.getPixel(x, y).a, 255) << x << ", " << y;
+        // Whatever lies beyond the 17 x 17 cell is box only, never seen.
+        for (unsigned y = 0; y < image.getSize().y; ++y)
+            for (unsigned x = 0; x < image.getSize().x; ++x)
+            {
+                if (x >= 17 || y >= 17)
+                    ASSERT_EQ(image.getPixel(x, y).a, 0) << x << ", " << y;
+            }
     }
 }
 

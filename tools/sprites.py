@@ -178,8 +178,18 @@ def draw_cell(c, cx, cy, R, look, variant=0):
     gloss(c, cx - h * 0.5, cy - h * 0.6, h * 0.28, h * 0.14, 130, bbox)
 
 
+# A body picture shows its 17 x 17 cell in its top-left corner, in a larger
+# transparent box. The game finds the snake running into itself by testing a
+# point 3 px left of and 7 px above the cell the head moves into against the
+# body's box pulled in by 15 px on every side: with a bare 17 x 17 box that
+# point can never be close enough, while a 20 x 23 box catches exactly the cell
+# the head enters and none of its neighbours.
+BODY_BOX = (20, 23)
+
+
 def snake_sprites():
-    """File name -> 17 x 17 canvas, for data/graphics/character/."""
+    """File name -> canvas, for data/graphics/character/: 17 x 17 heads and
+    BODY_BOX bodies."""
     out = {}
     heads = {"normal": "tete", "hardcore": "tetehardcore", "meat": "tetemeat",
              "cortex": "tetecortex"}
@@ -192,8 +202,10 @@ def snake_sprites():
         draw_head(c, 8.5, 8.5, 8.5, look)
         out[name] = c
     for name, (look, variant) in bodies.items():
-        c = Canvas(17, 17)
-        draw_cell(c, 8.5, 8.5, 8.5, look, variant)
+        cell = Canvas(17, 17)
+        draw_cell(cell, 8.5, 8.5, 8.5, look, variant)
+        c = Canvas(*BODY_BOX)
+        c.paste(cell, 0, 0)
         out[name] = c
     return out
 
