@@ -254,10 +254,10 @@ TEST(Assets, SnakeCellsAreSolidInTheMiddle)
         // Whatever lies beyond the 17 x 17 cell is box only, never seen.
         for (unsigned y = 0; y < image.getSize().y; ++y)
             for (unsigned x = 0; x < image.getSize().x; ++x)
-            {
                 if (x >= 17 || y >= 17)
+                {
                     ASSERT_EQ(image.getPixel(x, y).a, 0) << x << ", " << y;
-            }
+                }
     }
 }
 
