@@ -103,6 +103,11 @@ void InfSystem::creerFenetre(sf::RenderWindow& App, const std::string& titre, sf
 {
     App.create(sf::VideoMode(800, 400, 32), titre, style, sf::ContextSettings(24, 8, 0));
     App.setFramerateLimit(60);
+    // The window library centres new windows vertically by the screen's width,
+    // which puts them partly off a wide screen.
+    const sf::VideoMode bureau = sf::VideoMode::getDesktopMode();
+    App.setPosition(sf::Vector2i((static_cast<int>(bureau.width) - 800) / 2,
+                                 (static_cast<int>(bureau.height) - 400) / 2));
 }
 
 void InfSystem::start()

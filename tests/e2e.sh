@@ -1,0 +1,481 @@
+#!/usr/bin/env bash
+# End-to-end test: starts the real game on an X display and plays it with real
+# key presses and mouse clicks (xdotool), checking each screen on screenshots
+# against the game's own pictures, the window's title and decorations, the
+# music (recorded through OpenAL Soft's wave output) and the exit code.
+#
+# Usage: e2e.sh GAME CLOSE_HELPER SOURCE_DIR [RUN_DIR [SCENARIO...]]
+#   GAME          the game executable, or a launcher that starts it
+#   CLOSE_HELPER  fermer_fenetre, which sends a window a close request
+#   SOURCE_DIR    the repository root, holding data/ with the pictures to compare
+#   RUN_DIR       working directory of the game (default: SOURCE_DIR)
+#   SCENARIO      parcours, fermeture, quitter (default: all three)
+# Uses $DISPLAY, or starts its own Xvfb when it is unset.
+
+# "check && ok ... || echec ..." is meant: ok only prints.
+# shellcheck disable=SC2015
+set -uo pipefail
+
+if [ $# -lt 3 ]; then
+    echo "usage: $0 GAME CLOSE_HELPER SOURCE_DIR [RUN_DIR [SCENARIO...]]" >&2
+    exit 2
+fi
+JEU=$(realpath "$1")
+FERMER=$(realpath "$2")
+SOURCES=$(realpath "$3")
+DOSSIER_JEU=$(realpath "${4:-$SOURCES}")
+shift $(($# < 4 ? $# : 4))
+SCENARIOS=("$@")
+[ ${#SCENARIOS[@]} -eq 0 ] && SCENARIOS=(parcours fermeture quitter)
+for f in "$JEU" "$FERMER"; do
+    [ -x "$f" ] || { echo "not an executable: $f" >&2; exit 2; }
+done
+[ -d "$DOSSIER_JEU" ] || { echo "no such folder: $DOSSIER_JEU" >&2; exit 2; }
+
+TITRE_JEU="Projet ZORLANE - TEST VERSION - v.0.2.20"
+TITRE_OUTRO="ZORLANE"
+IMAGES=$SOURCES/data/graphics/window
+CHAMP=$SOURCES/data/graphics/map/background.png
+
+TMP=$(mktemp -d)
+PID_JEU=""
+PID_XVFB=""
+ECHECS=0
+
+nettoyer() {
+    if [ -n "$PID_JEU" ] && kill -0 "$PID_JEU" 2>/dev/null; then
+        kill "$PID_JEU" 2>/dev/null
+        wait "$PID_JEU" 2>/dev/null
+    fi
+    if [ -n "$PID_XVFB" ]; then
+        kill "$PID_XVFB" 2>/dev/null
+        wait "$PID_XVFB" 2>/dev/null
+    fi
+    rm -rf "$TMP"
+}
+trap nettoyer EXIT
+
+etape() { echo "--- $*"; }
+ok() { echo "ok: $*"; }
+echec() {
+    echo "FAILED: $*" >&2
+    ECHECS=$((ECHECS + 1))
+}
+# A failure that leaves nothing sensible to check afterwards.
+fatal() {
+    echo "FAILED: $*" >&2
+    if [ -s "$TMP/jeu.log" ]; then
+        echo "game output:" >&2
+        sed 's/^/  /' "$TMP/jeu.log" >&2
+    fi
+    exit 1
+}
+maintenant() { date +%s.%N; }
+# Seconds elapsed since the time stamp $1.
+depuis() { awk -v a="$1" -v b="$(maintenant)" 'BEGIN { printf "%.2f", b - a }'; }
+# True when the number $1 compares with $3 as the awk operator $2 says.
+vrai() { awk -v a="$1" -v b="$3" "BEGIN { exit !(a $2 b) }"; }
+t() { timeout 15 "$@"; }
+
+for outil in xdotool xprop import convert compare identify sox; do
+    command -v "$outil" >/dev/null || fatal "$outil is not installed"
+done
+for image in background.png menu.png intro.png commencer.png quitter.png continuer.png \
+    retourmenu.png; do
+    [ -f "$IMAGES/$image" ] || fatal "missing picture data/graphics/window/$image"
+done
+[ -f "$CHAMP" ] || fatal "missing picture data/graphics/map/background.png"
+
+if [ -z "${DISPLAY:-}" ]; then
+    command -v Xvfb >/dev/null || fatal "no DISPLAY and no Xvfb"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$TMP/affichage" 2>"$TMP/xvfb.log" &
+    PID_XVFB=$!
+    for _ in $(seq 50); do
+        [ -s "$TMP/affichage" ] && break
+        sleep 0.1
+    done
+    [ -s "$TMP/affichage" ] || fatal "Xvfb did not start: $(cat "$TMP/xvfb.log")"
+    DISPLAY=":$(cat "$TMP/affichage")"
+    export DISPLAY
+    echo "started Xvfb on $DISPLAY"
+fi
+
+# ---------------------------------------------------------------- screens
+
+# The corner of the frame-rate text is left out of every comparison.
+masquer() { convert "$1" -alpha off -fill black -draw 'rectangle 680,0 799,44' "$2"; }
+
+# The screens the game should show, composed from its own pictures over black.
+convert -size 800x400 xc:black "$IMAGES/background.png" -composite \
+    "$IMAGES/commencer.png" -geometry +300+150 -composite \
+    "$IMAGES/quitter.png" -geometry +300+275 -composite png24:"$TMP/menu.png"
+convert -size 800x400 xc:black "$IMAGES/menu.png" -composite \
+    "$IMAGES/continuer.png" -geometry +300+150 -composite \
+    "$IMAGES/retourmenu.png" -geometry +300+275 -composite png24:"$TMP/pause.png"
+convert -size 800x400 xc:black "$IMAGES/intro.png" -composite png24:"$TMP/intro.png"
+convert -size 800x400 xc:black "$CHAMP" -composite png24:"$TMP/champ.png"
+for ecran in menu pause intro champ; do
+    masquer "$TMP/$ecran.png" "$TMP/$ecran.png"
+done
+
+# Prints "x y" of the pixel of picture $1 nearest its centre whose alpha is
+# $2 (255: opaque, 0: fully transparent); nothing when there is none.
+pixel_alpha() {
+    local l h
+    read -r l h < <(identify -format '%w %h\n' "$1" | head -n 1)
+    convert "$1" -alpha extract -depth 8 txt:- | awk -v cible="$2" -v cx=$((l / 2)) -v cy=$((h / 2)) '
+        /^[0-9]/ {
+            split($1, p, /[,:]/)
+            v = $2; gsub(/[()]/, "", v); split(v, c, ",")
+            if (c[1] + 0 != cible) next
+            d = (p[1] - cx) ^ 2 + (p[2] - cy) ^ 2
+            if (!trouve || d < meilleur) { trouve = 1; meilleur = d; x = p[1]; y = p[2] }
+        }
+        END { if (trouve) print x, y }'
+}
+# Window point "x y" of the pixel with alpha $2 of button $1 standing at ($3, $4).
+point_bouton() {
+    local x y
+    read -r x y < <(pixel_alpha "$IMAGES/$1.png" "$2")
+    [ -n "$x" ] || return 1
+    echo $((x + $3)) $((y + $4))
+}
+# The checks tell the screens apart by the share of differing pixels: the
+# menus must differ from each other by far more than 1%, and the playfield,
+# which the snake, the pickups and the score cover in part, by far more than 10%.
+distincts() {
+    local n
+    n=$(compare -metric AE -fuzz 5% "$TMP/$1.png" "$TMP/$2.png" null: 2>&1)
+    awk -v n="$n" -v s="$3" 'BEGIN { exit !(n * 100 / 320000 > s) }' ||
+        fatal "the $1 and $2 screens differ in only $n pixels: too alike to tell apart"
+}
+distincts menu pause 5
+distincts champ menu 30
+distincts champ pause 30
+
+COMMENCER=$(point_bouton commencer 255 300 150) || fatal "commencer.png has no opaque pixel"
+QUITTER=$(point_bouton quitter 255 300 275) || fatal "quitter.png has no opaque pixel"
+CONTINUER=$(point_bouton continuer 255 300 150) || fatal "continuer.png has no opaque pixel"
+RETOUR=$(point_bouton retourmenu 255 300 275) || fatal "retourmenu.png has no opaque pixel"
+COMMENCER_TRANSPARENT=$(point_bouton commencer 0 300 150) || COMMENCER_TRANSPARENT=""
+
+N_CAPTURE=0
+CAPTURE=""
+ECART=100
+# Screenshot of window $1 into $CAPTURE, then $ECART: the percentage of its
+# pixels that differ from the screen $2 (menu, pause or intro).
+comparer() {
+    N_CAPTURE=$((N_CAPTURE + 1))
+    CAPTURE=$TMP/capture_$N_CAPTURE.png
+    ECART=100
+    t import -window "$1" "$CAPTURE" 2>/dev/null || return 1
+    masquer "$CAPTURE" "$CAPTURE"
+    local n
+    n=$(compare -metric AE -fuzz 5% "$CAPTURE" "$TMP/$2.png" null: 2>&1)
+    ECART=$(awk -v n="$n" 'BEGIN { if (n == n + 0) printf "%.2f", n * 100 / 320000; else print 100 }')
+}
+
+# Waits up to $3 seconds for window $1 to show screen $2 (under 1% of the
+# pixels differing).
+attendre_ecran() {
+    local debut
+    debut=$(maintenant)
+    while vrai "$(depuis "$debut")" '<' "$3"; do
+        comparer "$1" "$2" && vrai "$ECART" '<' 1 && return 0
+        sleep 0.1
+    done
+    echo "  (last screenshot: $ECART% of the pixels differ from the $2 screen)" >&2
+    return 1
+}
+
+# Waits up to $2 seconds for window $1 to show the playfield: its backdrop
+# with under 10% of the pixels covered by the snake, the pickups and the score.
+attendre_jeu() {
+    local debut
+    debut=$(maintenant)
+    while vrai "$(depuis "$debut")" '<' "$2"; do
+        comparer "$1" champ && vrai "$ECART" '<' 10 && return 0
+        sleep 0.1
+    done
+    echo "  (last screenshot: $ECART% of the pixels differ from the playfield's backdrop)" >&2
+    return 1
+}
+
+# ----------------------------------------------------------------- windows
+
+# The fields of _MOTIF_WM_HINTS: flags, functions, decorations, ...
+motif() {
+    t xprop -id "$1" _MOTIF_WM_HINTS 2>/dev/null |
+        awk -F'= ' '/=/ { n = split($2, v, ", "); print v[2], v[3]; exit }'
+}
+
+FENETRE=""
+# Waits up to $3 seconds for a mapped window titled exactly $1 whose
+# decorations are zero ($2 = sans) or not (avec), and sets $FENETRE to its id.
+attendre_fenetre() {
+    local debut id f d
+    debut=$(maintenant)
+    while vrai "$(depuis "$debut")" '<' "$3"; do
+        for id in $(t xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+            [ "$(t xdotool getwindowname "$id" 2>/dev/null)" = "$1" ] || continue
+            read -r f d < <(motif "$id")
+            [ -n "$d" ] || continue
+            if { [ "$2" = sans ] && ((d == 0)); } || { [ "$2" = avec ] && ((d != 0)); }; then
+                FENETRE=$id
+                return 0
+            fi
+        done
+        sleep 0.1
+    done
+    return 1
+}
+
+verifier_taille() {
+    local g
+    g=$(t xdotool getwindowgeometry "$1" | awk '/Geometry/ { print $2 }')
+    [ "$g" = 800x400 ] && ok "the $2 window is 800x400" || echec "the $2 window is '$g', not 800x400"
+}
+
+# Moves the pointer over window $1 at the point "x y" $2: key presses go to
+# the window under the pointer when no window manager hands out the focus.
+pointer() {
+    local x y
+    read -r x y <<<"$2"
+    t xdotool mousemove --window "$1" "$x" "$y"
+    sleep 0.1
+}
+cliquer() {
+    pointer "$1" "$2"
+    t xdotool click 1
+}
+touche() {
+    pointer "$1" "20 390"
+    t xdotool key "$2"
+}
+
+# ------------------------------------------------------------------- game
+
+lancer() {
+    : >"$TMP/jeu.log"
+    (cd "$DOSSIER_JEU" && exec timeout 90 "$@" "$JEU") >>"$TMP/jeu.log" 2>&1 &
+    PID_JEU=$!
+}
+
+# Waits for the game to end after $1 and checks its exit code; the game must
+# have run at least $2 seconds since the time stamp $3.
+attendre_fin() {
+    local debut code
+    debut=$(maintenant)
+    for _ in $(seq 150); do
+        kill -0 "$PID_JEU" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$PID_JEU" 2>/dev/null && fatal "the game is still running 15 s after $1"
+    wait "$PID_JEU"
+    code=$?
+    PID_JEU=""
+    ((code == 0)) || fatal "the game ended with exit code $code after $1"
+    ok "the game ended with exit code 0, $(depuis "$debut") s after $1"
+    if [ -n "${2:-}" ]; then
+        vrai "$(depuis "$3")" '>=' "$2" && ok "the outro ran out by itself" ||
+            echec "the game ended $(depuis "$3") s after the outro appeared: no time for its fade"
+    fi
+}
+
+# The borderless intro window with the game's title; sets $INTRO and $T_INTRO.
+attendre_intro() {
+    attendre_fenetre "$TITRE_JEU" sans 15 || fatal "no borderless intro window titled '$TITRE_JEU'"
+    INTRO=$FENETRE
+    T_INTRO=$(maintenant)
+    ok "borderless intro window titled '$TITRE_JEU'"
+}
+
+# The play window, with title bar and close button, the game's title; sets $JEU_F.
+attendre_fenetre_jeu() {
+    attendre_fenetre "$TITRE_JEU" avec "$1" ||
+        fatal "no play window titled '$TITRE_JEU' with a title bar"
+    JEU_F=$FENETRE
+    local f d
+    read -r f d < <(motif "$JEU_F")
+    ok "play window titled '$TITRE_JEU', with decorations $d"
+    (((f & 0x20) != 0)) && ok "the play window has a close button" ||
+        echec "the play window offers no close button (window manager functions $f)"
+    verifier_taille "$JEU_F" play
+}
+
+# The borderless outro window titled ZORLANE; sets $OUTRO and $T_OUTRO.
+attendre_outro() {
+    attendre_fenetre "$TITRE_OUTRO" sans 10 || fatal "no borderless outro window titled '$TITRE_OUTRO'"
+    OUTRO=$FENETRE
+    T_OUTRO=$(maintenant)
+    ok "borderless outro window titled '$TITRE_OUTRO'"
+    verifier_taille "$OUTRO" outro
+}
+
+# Window $1 shows screen $2 after what $3 says.
+verifier_ecran() {
+    attendre_ecran "$1" "$2" 5 || fatal "$3: the $2 screen does not show"
+    ok "$3: $2 screen, as composed from its pictures"
+}
+verifier_jeu() {
+    attendre_jeu "$1" 5 || fatal "$2: the playfield does not show"
+    ok "$2: playfield ($ECART% of its backdrop covered)"
+}
+
+# The stretches of sound in the recording, one "start end" line (seconds)
+# each; gaps shorter than 0.3 s are bridged.
+plages_sonores() {
+    sox "$TMP/sortie.wav" -t dat -c 1 - 2>/dev/null | awk '
+        !/^;/ { v = $2 < 0 ? -$2 : $2; b = int($1 / 0.05); if (v > m[b]) m[b] = v; if (b > n) n = b }
+        END {
+            debut = -1
+            for (i = 0; i <= n + 7; i++) {
+                if (i <= n && m[i] > 0.001) { if (debut < 0) debut = i; fin = i; continue }
+                if (debut >= 0 && i - fin > 6) { printf "%.2f %.2f\n", debut * 0.05, (fin + 1) * 0.05; debut = -1 }
+            }
+        }'
+}
+# Seconds between the time stamps $1 and $2.
+duree() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", b - a }'; }
+# True when $1 and $2 differ by at most $3.
+proches() { awk -v a="$1" -v b="$2" -v m="$3" 'BEGIN { d = a - b; exit !(d <= m && -d <= m) }'; }
+
+# ------------------------------------------------------------- scenarios
+
+# Through every menu with the mouse and Escape, recording the sound.
+parcours() {
+    etape "intro cut short by a click, start menu, play, pause menu, back to the menu, quit"
+    printf 'drivers=wave\ndither=false\n[wave]\nfile=%s\n' "$TMP/sortie.wav" >"$TMP/alsoft.conf"
+    lancer env ALSOFT_DRIVERS=wave ALSOFT_CONF="$TMP/alsoft.conf"
+
+    attendre_intro
+    verifier_taille "$INTRO" intro
+    sleep 0.3
+    cliquer "$INTRO" "20 20"
+    attendre_fenetre_jeu 5
+    vrai "$(depuis "$T_INTRO")" '<' 3.5 && ok "a click cut the intro short" ||
+        echec "the intro went on after a click"
+    verifier_ecran "$JEU_F" menu "after the intro"
+
+    if [ -n "$COMMENCER_TRANSPARENT" ]; then
+        cliquer "$JEU_F" "$COMMENCER_TRANSPARENT"
+        sleep 0.5
+        verifier_ecran "$JEU_F" menu "click on a transparent pixel ($COMMENCER_TRANSPARENT) of the start button"
+    fi
+    pointer "$JEU_F" "$COMMENCER"
+    t xdotool mousedown 1
+    sleep 0.5
+    verifier_ecran "$JEU_F" menu "mouse button held down over the start button"
+    local t_jeu t_pause t_reprise t_retour
+    t_jeu=$(maintenant)
+    t xdotool mouseup 1
+    # Keypad plus slows the snake down: at its slowest it stays on the field
+    # through what follows.
+    for _ in 1 2 3 4 5 6 7 8; do touche "$JEU_F" KP_Add; done
+    verifier_jeu "$JEU_F" "mouse button released over the start button"
+    sleep 2
+
+    touche "$JEU_F" Escape
+    t_pause=$(maintenant)
+    verifier_ecran "$JEU_F" pause "Escape during play"
+    sleep 2
+    touche "$JEU_F" Escape
+    t_reprise=$(maintenant)
+    verifier_jeu "$JEU_F" "Escape in the pause menu"
+    touche "$JEU_F" Escape
+    verifier_ecran "$JEU_F" pause "Escape during play"
+    cliquer "$JEU_F" "$CONTINUER"
+    verifier_jeu "$JEU_F" "click on the resume button"
+    touche "$JEU_F" Escape
+    verifier_ecran "$JEU_F" pause "Escape during play"
+    t_retour=$(maintenant)
+    cliquer "$JEU_F" "$RETOUR"
+    verifier_ecran "$JEU_F" menu "click on the back-to-menu button"
+
+    touche "$JEU_F" Escape
+    attendre_outro
+    attendre_ecran "$OUTRO" intro 4 && ok "the outro shows the intro picture" ||
+        echec "the outro does not show the intro picture"
+    attendre_fin "Escape in the start menu" 3.5 "$T_OUTRO"
+
+    etape "music, from the recording of the game's sound output"
+    [ -s "$TMP/sortie.wav" ] || fatal "no recording: is OpenAL Soft's wave output available?"
+    # The recording starts when the game opens its sound device, just after
+    # the intro window appears: times are compared with that and with the
+    # first sound heard.
+    local plages s1 e1 s2 fin jeu pause reprise retour
+    mapfile -t plages < <(plages_sonores)
+    echo "sound heard (seconds in the recording): ${plages[*]:-none}"
+    ((${#plages[@]} >= 2)) || fatal "expected the music to play twice, paused in between"
+    read -r s1 e1 <<<"${plages[0]}"
+    read -r s2 _ <<<"${plages[1]}"
+    read -r _ fin <<<"${plages[${#plages[@]} - 1]}"
+    jeu=$(duree "$T_INTRO" "$t_jeu")
+    pause=$(duree "$t_jeu" "$t_pause")
+    reprise=$(duree "$t_jeu" "$t_reprise")
+    retour=$(duree "$t_jeu" "$t_retour")
+    echo "seconds after the intro window appeared: play $jeu; after play started:" \
+        "pause $pause, resume $reprise, back to the menu $retour"
+    vrai "$s1" '>=' "$(awk -v j="$jeu" 'BEGIN { print j - 0.5 }')" &&
+        ok "silent through the intro and the start menu" ||
+        echec "sound at $s1 s in the recording, before the start button ($jeu s)"
+    proches "$(duree "$s1" "$e1")" "$pause" 0.6 && ok "the music stops with the pause menu" ||
+        echec "the music played $(duree "$s1" "$e1") s; the pause menu came $pause s after the start"
+    proches "$(duree "$s1" "$s2")" "$reprise" 0.6 && ok "the music comes back when play resumes" ||
+        echec "the music came back $(duree "$s1" "$s2") s after it started; play resumed after $reprise s"
+    vrai "$(duree "$s1" "$fin")" '<=' "$(awk -v r="$retour" 'BEGIN { print r + 0.6 }')" &&
+        ok "silent after going back to the start menu" ||
+        echec "sound until $(duree "$s1" "$fin") s after the start; back to the menu after $retour s"
+}
+
+# Lets the intro run out, then closes the window the way a window manager does.
+fermeture() {
+    etape "intro left to run out, close request during play"
+    lancer
+    attendre_intro
+    attendre_ecran "$INTRO" intro 6 && ok "the intro shows its picture" ||
+        echec "the intro does not show its picture"
+    attendre_fenetre_jeu 8
+    vrai "$(depuis "$T_INTRO")" '>=' 3.5 && ok "the intro ran out by itself" ||
+        echec "the intro ended after $(depuis "$T_INTRO") s without any input"
+    verifier_ecran "$JEU_F" menu "after the intro"
+    cliquer "$JEU_F" "$COMMENCER"
+    verifier_jeu "$JEU_F" "click on the start button"
+    sleep 0.5
+    t "$FERMER" "$JEU_F" || fatal "could not send the close request"
+    attendre_outro
+    sleep 0.5
+    touche "$OUTRO" Escape
+    attendre_fin "a close request during play (outro cut short by Escape)"
+}
+
+# Escape through the intro, then the quit button.
+quitter() {
+    etape "intro cut short by Escape, quit button"
+    lancer
+    attendre_intro
+    sleep 0.3
+    touche "$INTRO" Escape
+    attendre_fenetre_jeu 5
+    vrai "$(depuis "$T_INTRO")" '<' 3.5 && ok "Escape cut the intro short" ||
+        echec "the intro went on after Escape"
+    verifier_ecran "$JEU_F" menu "after the intro"
+    cliquer "$JEU_F" "$QUITTER"
+    attendre_outro
+    attendre_fin "a click on the quit button"
+}
+
+DEBUT=$(maintenant)
+for s in "${SCENARIOS[@]}"; do
+    case "$s" in
+    parcours | fermeture | quitter) "$s" ;;
+    *) fatal "unknown scenario $s" ;;
+    esac
+done
+
+if ((ECHECS != 0)); then
+    echo "$ECHECS check(s) failed" >&2
+    [ -s "$TMP/jeu.log" ] && sed 's/^/  game: /' "$TMP/jeu.log" >&2
+    exit 1
+fi
+echo "all end-to-end checks passed in $(depuis "$DEBUT") s"

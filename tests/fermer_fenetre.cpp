@@ -1,0 +1,74 @@
+// Asks a window to close the way a window manager does when its close button
+// is clicked: a WM_DELETE_WINDOW client message. Destroying the window instead
+// (as `xdotool windowclose` does) is not a close request.
+//
+// Usage: fermer_fenetre WINDOW_ID (decimal or 0x hexadecimal)
+// Exit code: 0 sent, 1 no display, 2 bad usage, 3 the window does not take
+// close requests.
+
+#include <X11/Xlib.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+namespace
+{
+bool accepteFermeture(Display* display, Window fenetre, Atom supprimer)
+{
+    Atom* protocoles = nullptr;
+    int nombre = 0;
+    if (!XGetWMProtocols(display, fenetre, &protocoles, &nombre))
+        return false;
+    bool trouve = false;
+    for (int i = 0; i < nombre; ++i)
+        trouve = trouve || protocoles[i] == supprimer;
+    XFree(protocoles);
+    return trouve;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf(stderr, "usage: %s WINDOW_ID\n", argv[0]);
+        return 2;
+    }
+    char* fin = nullptr;
+    errno = 0;
+    const unsigned long id = std::strtoul(argv[1], &fin, 0);
+    if (errno != 0 || fin == argv[1] || *fin != '\0' || id == 0)
+    {
+        std::fprintf(stderr, "not a window id: %s\n", argv[1]);
+        return 2;
+    }
+
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+    {
+        std::fprintf(stderr, "cannot open the display\n");
+        return 1;
+    }
+    const Window fenetre = static_cast<Window>(id);
+    const Atom protocoles = XInternAtom(display, "WM_PROTOCOLS", False);
+    const Atom supprimer = XInternAtom(display, "WM_DELETE_WINDOW", False);
+    if (!accepteFermeture(display, fenetre, supprimer))
+    {
+        std::fprintf(stderr, "window 0x%lx does not take WM_DELETE_WINDOW\n", id);
+        XCloseDisplay(display);
+        return 3;
+    }
+
+    XEvent message{};
+    message.xclient.type = ClientMessage;
+    message.xclient.window = fenetre;
+    message.xclient.message_type = protocoles;
+    message.xclient.format = 32;
+    message.xclient.data.l[0] = static_cast<long>(supprimer);
+    message.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, fenetre, False, NoEventMask, &message);
+    XSync(display, False);
+    XCloseDisplay(display);
+    return 0;
+}
