@@ -9,6 +9,8 @@ namespace
 {
 void CacheHitAmongAssets(benchmark::State& state)
 {
+    // The paths are made up: keep the load failures out of the figures' output.
+    sf::err().rdbuf(nullptr);
     RessourceManager manager;
     const int n = static_cast<int>(state.range(0));
     for (int i = 0; i < n; ++i)
