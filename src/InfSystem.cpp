@@ -5,8 +5,6 @@
 #include "ressourcemanager.hpp"
 #include "score.hpp"
 
-#include <iterator>
-
 namespace
 {
 const char* const INTRO = "data\\graphics\\window\\intro.png";
@@ -283,11 +281,6 @@ const sf::Text& InfSystem::getFPS() const
 const Personnage& InfSystem::getPersonnage() const
 {
     return *m_Personnage;
-}
-
-const Score& InfSystem::getScore() const
-{
-    return *m_Score;
 }
 
 const sf::Sprite& InfSystem::getBouton(int etat, int rang) const

@@ -40,7 +40,6 @@ CHAMP=$SOURCES/data/graphics/map/background.png
 TMP=$(mktemp -d)
 PID_JEU=""
 PID_XVFB=""
-ECHECS=0
 
 nettoyer() {
     if [ -n "$PID_JEU" ] && kill -0 "$PID_JEU" 2>/dev/null; then
@@ -55,12 +54,8 @@ nettoyer() {
 }
 trap nettoyer EXIT
 
+. "$SOURCES/tests/verifications.sh"
 etape() { echo "--- $*"; }
-ok() { echo "ok: $*"; }
-echec() {
-    echo "FAILED: $*" >&2
-    ECHECS=$((ECHECS + 1))
-}
 # A failure that leaves nothing sensible to check afterwards.
 fatal() {
     echo "FAILED: $*" >&2

@@ -19,12 +19,7 @@ FERMER=$(realpath "$3")
 
 TMP=$(mktemp -d)
 trap 'rm -rf "$TMP"' EXIT
-ECHECS=0
-ok() { echo "ok: $*"; }
-echec() {
-    echo "FAILED: $*" >&2
-    ECHECS=$((ECHECS + 1))
-}
+. "$SOURCES/tests/verifications.sh"
 
 # A prefix with a space in it, to catch unquoted paths.
 PREFIXE="$TMP/first prefix"
