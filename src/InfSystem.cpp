@@ -19,8 +19,10 @@ struct ToucheDirection
     int direction;
 };
 const ToucheDirection TOUCHES_DIRECTION[] = {
-    {sf::Keyboard::Z, 8}, {sf::Keyboard::Up, 8},   {sf::Keyboard::Q, 4}, {sf::Keyboard::Left, 4},
-    {sf::Keyboard::S, 2}, {sf::Keyboard::Down, 2}, {sf::Keyboard::D, 6}, {sf::Keyboard::Right, 6},
+    {sf::Keyboard::Z, Personnage::HAUT},   {sf::Keyboard::Up, Personnage::HAUT},
+    {sf::Keyboard::Q, Personnage::GAUCHE}, {sf::Keyboard::Left, Personnage::GAUCHE},
+    {sf::Keyboard::S, Personnage::BAS},    {sf::Keyboard::Down, Personnage::BAS},
+    {sf::Keyboard::D, Personnage::DROITE}, {sf::Keyboard::Right, Personnage::DROITE},
 };
 
 // Test keys of the play state.
@@ -99,13 +101,14 @@ InfSystem::~InfSystem()
 
 void InfSystem::creerFenetre(sf::RenderWindow& App, const std::string& titre, sf::Uint32 style)
 {
-    App.create(sf::VideoMode(800, 400, 32), titre, style, sf::ContextSettings(24, 8, 0));
+    App.create(sf::VideoMode(Map::LARGEUR, Map::HAUTEUR, 32), titre, style,
+               sf::ContextSettings(24, 8, 0));
     App.setFramerateLimit(60);
     // The window library centres new windows vertically by the screen's width,
     // which puts them partly off a wide screen.
     const sf::VideoMode bureau = sf::VideoMode::getDesktopMode();
-    App.setPosition(sf::Vector2i((static_cast<int>(bureau.width) - 800) / 2,
-                                 (static_cast<int>(bureau.height) - 400) / 2));
+    App.setPosition(sf::Vector2i((static_cast<int>(bureau.width) - Map::LARGEUR) / 2,
+                                 (static_cast<int>(bureau.height) - Map::HAUTEUR) / 2));
 }
 
 void InfSystem::start()

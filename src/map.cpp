@@ -29,12 +29,13 @@ void Map::afficherBackground()
     m_App->draw(m_Background);
 }
 void Map::afficherEntity() {}
-// The field stops 17 pixels short of the right and bottom edges, and lets the
-// head reach 17 pixels above the top.
+// The field stops one step short of the right and bottom edges, and lets the
+// head's reference point (8 pixels below its corner) reach one step above the top.
 bool Map::peuxContinuer(Personnage& Joueur)
 {
+    const float pas = static_cast<float>(Personnage::PAS);
     const sf::Vector2f p = Joueur.getPosition();
-    return p.x >= 0.f && p.y >= -17.f && p.x < 783.f && p.y < 383.f;
+    return p.x >= 0.f && p.y >= -pas && p.x < LARGEUR - pas && p.y < HAUTEUR - pas;
 }
 void Map::collisionAvecEntity(Personnage&) {}
 void Map::creerEntity(int) {}

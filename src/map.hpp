@@ -13,6 +13,10 @@ class Score;
 class Map
 {
   public:
+    // The field is the whole window.
+    static constexpr int LARGEUR = 800;
+    static constexpr int HAUTEUR = 400;
+
     Map();
     ~Map();
     Map(const Map&) = delete;

@@ -9,7 +9,7 @@
 
 namespace
 {
-const float PAS = 17.f;
+const float PAS = static_cast<float>(Personnage::PAS);
 // The head stands off the body's lattice; its reference point is lower.
 const float DECALAGE_REPERE = 8.f;
 const int MARGE_COLLISION = 15;
@@ -18,7 +18,7 @@ const float TEMPS_DEPART = 0.3f;
 const float TEMPS_MIN = 0.085f;
 const float TEMPS_MAX = 1.f;
 
-const int DIRECTION_DEPART = 4;
+const int DIRECTION_DEPART = Personnage::GAUCHE;
 const sf::Vector2f POSITION_TETE(500.f, 85.f);
 const sf::Vector2f POSITION_COU(520.f, 100.f);
 const int CELLULES_DEPART = 5;
@@ -31,10 +31,10 @@ struct Deplacement
     sf::Vector2f pas;
 };
 const Deplacement DEPLACEMENTS[] = {
-    {8, {0.f, -PAS}},
-    {2, {0.f, PAS}},
-    {4, {-PAS, 0.f}},
-    {6, {PAS, 0.f}},
+    {Personnage::HAUT, {0.f, -PAS}},
+    {Personnage::BAS, {0.f, PAS}},
+    {Personnage::GAUCHE, {-PAS, 0.f}},
+    {Personnage::DROITE, {PAS, 0.f}},
 };
 
 // Null for a code that is not a direction: such a cell stays where it is.
@@ -53,11 +53,6 @@ bool estDemiTour(int precedente, int demandee)
     return avant != nullptr && apres != nullptr && avant->pas + apres->pas == sf::Vector2f();
 }
 
-const int MODE_NORMAL = 0;
-const int MODE_HARDCORE = 1;
-const int MODE_MEAT = 2;
-const int MODE_CORTEX = -1;
-
 struct Mode
 {
     int code;
@@ -66,13 +61,13 @@ struct Mode
     const char* musique;
 };
 const Mode MODES[] = {
-    {MODE_NORMAL, "data\\graphics\\character\\tete.png", "data\\graphics\\character\\corps.png",
-     "data\\sounds\\bgm.ogg"},
-    {MODE_HARDCORE, "data\\graphics\\character\\tetehardcore.png", nullptr,
+    {Personnage::MODE_NORMAL, "data\\graphics\\character\\tete.png",
+     "data\\graphics\\character\\corps.png", "data\\sounds\\bgm.ogg"},
+    {Personnage::MODE_HARDCORE, "data\\graphics\\character\\tetehardcore.png", nullptr,
      "data\\sounds\\bgmhardcore.ogg"},
-    {MODE_MEAT, "data\\graphics\\character\\tetemeat.png",
+    {Personnage::MODE_MEAT, "data\\graphics\\character\\tetemeat.png",
      "data\\graphics\\character\\corpsmeat.png", "data\\sounds\\bgmmeat.ogg"},
-    {MODE_CORTEX, "data\\graphics\\character\\tetecortex.png",
+    {Personnage::MODE_CORTEX, "data\\graphics\\character\\tetecortex.png",
      "data\\graphics\\character\\corpscortex.png", "data\\sounds\\bgmcortex.ogg"},
 };
 

@@ -13,6 +13,21 @@ class RessourceManager;
 class Personnage
 {
   public:
+    // Direction codes, after the numeric keypad.
+    static constexpr int HAUT = 8;
+    static constexpr int BAS = 2;
+    static constexpr int GAUCHE = 4;
+    static constexpr int DROITE = 6;
+
+    // Mode codes.
+    static constexpr int MODE_NORMAL = 0;
+    static constexpr int MODE_HARDCORE = 1;
+    static constexpr int MODE_MEAT = 2;
+    static constexpr int MODE_CORTEX = -1;
+
+    // Length of one step, in pixels: the side of a cell.
+    static constexpr int PAS = 17;
+
     Personnage();
     ~Personnage();
     Personnage(const Personnage&) = delete;

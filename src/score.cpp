@@ -18,7 +18,43 @@ void Score::reinitialiser()
 }
 
 void Score::afficher(sf::RenderWindow*) {}
-void Score::ajoutterPoints(int) {}
-void Score::augmenterMultiplier(float) {}
-void Score::multiplierScore(float) {}
 void Score::afficherScores(sf::RenderWindow&, Personnage&) {}
+
+void Score::ajoutterPoints(int points)
+{
+    // The product is formed in single precision, as the multiplier is.
+    m_score += static_cast<float>(points) * m_multiplier;
+    ++m_objetsManges;
+}
+
+void Score::augmenterMultiplier(float augmentation)
+{
+    m_multiplier += augmentation;
+    ++m_transformations;
+}
+
+void Score::multiplierScore(float facteur)
+{
+    m_score *= facteur;
+    ++m_objetsManges;
+}
+
+double Score::getScore() const
+{
+    return m_score;
+}
+
+float Score::getMultiplier() const
+{
+    return m_multiplier;
+}
+
+int Score::getObjetsManges() const
+{
+    return m_objetsManges;
+}
+
+int Score::getTransformations() const
+{
+    return m_transformations;
+}

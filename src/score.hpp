@@ -25,6 +25,11 @@ class Score
     void multiplierScore(float facteur);
     void afficherScores(sf::RenderWindow& App, Personnage& Joueur);
 
+    double getScore() const;
+    float getMultiplier() const;
+    int getObjetsManges() const;
+    int getTransformations() const;
+
   private:
     std::int32_t m_objetsManges;
     std::int32_t m_transformations;
