@@ -12,6 +12,27 @@ const char* const GAME_OVER = "data\\graphics\\window\\gameover.png";
 const char* const SON_GAME_OVER = "data\\sounds\\GameOver.ogg";
 const char* const MUSIQUE_JEU = "data\\sounds\\bgm.ogg";
 
+// Every fade of the game: in over a second, held two, out over one.
+const float TEMPS_TRANSITION = 1.f;
+const float TEMPS_AFFICHAGE = 2.f;
+
+// The pictures of a menu screen. Both screens put their buttons at the same
+// places, one above the other.
+struct PlanMenu
+{
+    const char* fond;
+    const char* haut;
+    const char* bas;
+};
+const PlanMenu PLAN_PAUSE = {"data\\graphics\\window\\menu.png",
+                             "data\\graphics\\window\\continuer.png",
+                             "data\\graphics\\window\\retourmenu.png"};
+const PlanMenu PLAN_MENU = {"data\\graphics\\window\\background.png",
+                            "data\\graphics\\window\\commencer.png",
+                            "data\\graphics\\window\\quitter.png"};
+const sf::Vector2f PLACE_HAUT(300.f, 150.f);
+const sf::Vector2f PLACE_BAS(300.f, 275.f);
+
 // Steering keys of the play state, with the keypad direction each one asks for.
 struct ToucheDirection
 {
@@ -53,44 +74,48 @@ bool estEchap(const sf::Event& Event)
     return Event.type == sf::Event::KeyPressed && Event.key.code == sf::Keyboard::Escape;
 }
 
-void placer(sf::Sprite& sprite, const sf::Texture& image, float x, float y)
+EcranMenu construireMenu(RessourceManager& manager, const PlanMenu& plan)
 {
-    sprite.setTexture(image);
-    sprite.setPosition(x, y);
+    EcranMenu ecran;
+    ecran.fond.setTexture(*manager.getImage(plan.fond));
+    ecran.haut.setTexture(*manager.getImage(plan.haut));
+    ecran.haut.setPosition(PLACE_HAUT);
+    ecran.bas.setTexture(*manager.getImage(plan.bas));
+    ecran.bas.setPosition(PLACE_BAS);
+    return ecran;
+}
+
+void dessiner(sf::RenderWindow& App, const EcranMenu& ecran)
+{
+    App.draw(ecran.fond);
+    App.draw(ecran.haut);
+    App.draw(ecran.bas);
 }
 } // namespace
 
-const char* const InfSystem::TITRE_JEU = "Projet ZORLANE - TEST VERSION - v.0.2.20";
+// The version is the project's, given by the build.
+const char* const InfSystem::TITRE_JEU = "Projet ZORLANE - TEST VERSION - v." ZORLANE_VERSION;
 const char* const InfSystem::TITRE_OUTRO = "ZORLANE";
 
 InfSystem::InfSystem(sf::RenderWindow& app, RessourceManager& manager)
     : m_etat(ETAT_MENU), m_oss(std::ios::out), m_App(app), m_RManager(manager),
-      m_Personnage(new Personnage), m_Score(new Score(&m_Font)), m_dureeImage(0.f),
-      m_imageAffichee(false)
+      m_Personnage(new Personnage), m_Score(new Score(&m_Font)), m_dureeTrame(0.f),
+      m_trameAffichee(false)
 {
     m_RManager.chargerSoundBuffer("data\\sounds\\croc.wav");
     m_RManager.chargerSoundBuffer(SON_GAME_OVER);
     m_Map.charger(&m_RManager, &m_App, m_Score);
     m_Personnage->charger(&m_App, &m_RManager);
     m_Font.loadFromFile(Fonctions::cheminFichier("data\\fonts\\zorlane.ttf"));
-    m_App.setFramerateLimit(60);
+    // The frame-rate cap comes with every creation of the window (creerFenetre).
 
     m_FPS.setFont(m_Font);
     m_FPS.setFillColor(sf::Color(0, 0, 0, 255));
     m_FPS.setPosition(700.f, 10.f);
     m_FPS.setCharacterSize(15);
 
-    placer(m_PAUSE_background, *m_RManager.getImage("data\\graphics\\window\\menu.png"), 0.f, 0.f);
-    placer(m_PAUSE_continuer, *m_RManager.getImage("data\\graphics\\window\\continuer.png"), 300.f,
-           150.f);
-    placer(m_PAUSE_retour, *m_RManager.getImage("data\\graphics\\window\\retourmenu.png"), 300.f,
-           275.f);
-    placer(m_MENU_background, *m_RManager.getImage("data\\graphics\\window\\background.png"), 0.f,
-           0.f);
-    placer(m_MENU_commencer, *m_RManager.getImage("data\\graphics\\window\\commencer.png"), 300.f,
-           150.f);
-    placer(m_MENU_quitter, *m_RManager.getImage("data\\graphics\\window\\quitter.png"), 300.f,
-           275.f);
+    m_PAUSE = construireMenu(m_RManager, PLAN_PAUSE);
+    m_MENU = construireMenu(m_RManager, PLAN_MENU);
 }
 
 InfSystem::~InfSystem()
@@ -113,7 +138,7 @@ void InfSystem::creerFenetre(sf::RenderWindow& App, const std::string& titre, sf
 
 void InfSystem::start()
 {
-    m_RManager.afficheImageEnDegrade(m_App, INTRO, 1.f, 2.f);
+    m_RManager.afficheImageEnDegrade(m_App, INTRO, TEMPS_TRANSITION, TEMPS_AFFICHAGE);
     // On X11 a close button alone brings no title bar; neither allows resizing.
     creerFenetre(m_App, TITRE_JEU, sf::Style::Titlebar | sf::Style::Close);
     jeu();
@@ -122,10 +147,10 @@ void InfSystem::start()
 void InfSystem::jeu()
 {
     while (m_App.isOpen())
-        image();
+        trame();
 }
 
-void InfSystem::image()
+void InfSystem::trame()
 {
     sf::Event Event;
     while (m_App.pollEvent(Event))
@@ -141,20 +166,20 @@ void InfSystem::image()
     m_App.display();
 
     // The first display of the loop has no display before it to measure from.
-    if (m_imageAffichee)
-        m_dureeImage = m_ClockImage.getElapsedTime();
-    m_imageAffichee = true;
-    m_ClockImage.restart();
+    if (m_trameAffichee)
+        m_dureeTrame = m_ClockTrame.getElapsedTime();
+    m_trameAffichee = true;
+    m_ClockTrame.restart();
 }
 
 void InfSystem::rafraichirFPS()
 {
     // Until a frame has been displayed there is no frame time: the text keeps
     // what it showed and the refresh comes with the next frame.
-    if (!(m_dureeImage > 0.f))
+    if (!(m_dureeTrame > 0.f))
         return;
     m_oss.str("");
-    m_oss << "FPS : " << static_cast<long long>(1.f / m_dureeImage);
+    m_oss << "FPS : " << static_cast<long long>(1.f / m_dureeTrame);
     m_FPS.setString(m_oss.str());
     m_ClockFPS.restart();
 }
@@ -163,7 +188,7 @@ void InfSystem::stop()
 {
     m_etat = ETAT_STOP;
     creerFenetre(m_App, TITRE_OUTRO, sf::Style::None);
-    m_RManager.afficheImageEnDegrade(m_App, INTRO, 1.f, 2.f);
+    m_RManager.afficheImageEnDegrade(m_App, INTRO, TEMPS_TRANSITION, TEMPS_AFFICHAGE);
     m_App.close();
 }
 
@@ -180,7 +205,7 @@ void InfSystem::action()
         m_etat = ETAT_MENU;
         m_RManager.pauseBGM();
         m_RManager.joueSon(SON_GAME_OVER);
-        m_RManager.afficheImageEnDegrade(m_App, GAME_OVER, 1.f, 2.f);
+        m_RManager.afficheImageEnDegrade(m_App, GAME_OVER, TEMPS_TRANSITION, TEMPS_AFFICHAGE);
         m_Score->afficherScores(m_App, *m_Personnage);
         m_Map.reinitialiser();
         m_Personnage->reinitialiser();
@@ -199,14 +224,10 @@ void InfSystem::afficher()
         m_Score->afficher(&m_App);
         break;
     case ETAT_PAUSE:
-        m_App.draw(m_PAUSE_background);
-        m_App.draw(m_PAUSE_continuer);
-        m_App.draw(m_PAUSE_retour);
+        dessiner(m_App, m_PAUSE);
         break;
     case ETAT_MENU:
-        m_App.draw(m_MENU_background);
-        m_App.draw(m_MENU_commencer);
-        m_App.draw(m_MENU_quitter);
+        dessiner(m_App, m_MENU);
         break;
     default:
         break;
@@ -226,12 +247,12 @@ bool InfSystem::checkEvent(const sf::Event& Event)
         return true;
 
     case ETAT_PAUSE:
-        if (estRelacheSur(Event, m_PAUSE_continuer) || estEchap(Event))
+        if (estRelacheSur(Event, m_PAUSE.haut) || estEchap(Event))
         {
             m_etat = ETAT_JEU;
             m_RManager.reprendreBGM();
         }
-        else if (estRelacheSur(Event, m_PAUSE_retour))
+        else if (estRelacheSur(Event, m_PAUSE.bas))
         {
             m_etat = ETAT_MENU;
             m_Map.reinitialiser();
@@ -241,14 +262,14 @@ bool InfSystem::checkEvent(const sf::Event& Event)
         return true;
 
     case ETAT_MENU:
-        if (estRelacheSur(Event, m_MENU_commencer))
+        if (estRelacheSur(Event, m_MENU.haut))
         {
             m_etat = ETAT_JEU;
             m_RManager.changerBGM(MUSIQUE_JEU);
             m_Score->reinitialiser();
             return true;
         }
-        return !(estRelacheSur(Event, m_MENU_quitter) || estEchap(Event));
+        return !(estRelacheSur(Event, m_MENU.bas) || estEchap(Event));
 
     default:
         return true;
@@ -286,9 +307,12 @@ const Personnage& InfSystem::getPersonnage() const
     return *m_Personnage;
 }
 
-const sf::Sprite& InfSystem::getBouton(int etat, int rang) const
+const EcranMenu& InfSystem::getMenu() const
 {
-    if (etat == ETAT_PAUSE)
-        return rang == 0 ? m_PAUSE_continuer : m_PAUSE_retour;
-    return rang == 0 ? m_MENU_commencer : m_MENU_quitter;
+    return m_MENU;
+}
+
+const EcranMenu& InfSystem::getPause() const
+{
+    return m_PAUSE;
 }

@@ -12,8 +12,17 @@ class Personnage;
 class RessourceManager;
 class Score;
 
+// A menu screen: its backdrop and its two buttons. The upper button (start or
+// resume) is tested before the lower one (quit or back to the menu).
+struct EcranMenu
+{
+    sf::Sprite fond;
+    sf::Sprite haut;
+    sf::Sprite bas;
+};
+
 // The application controller: owns the playfield, the snake, the score, the
-// font, the frame-rate text and the menu sprites, and runs the game's states.
+// font, the frame-rate text and the two menu screens, and runs the game's states.
 class InfSystem
 {
   public:
@@ -37,8 +46,8 @@ class InfSystem
     void action();
     bool checkEvent(const sf::Event& Event);
 
-    // One pass of the main loop: events, logic, drawing, frame-rate text, display.
-    void image();
+    // One frame of the main loop: events, logic, drawing, frame-rate text, display.
+    void trame();
 
     // (Re)creates the window in place as the game's 800 x 400 window and caps
     // its frame rate, which a re-creation would otherwise drop.
@@ -47,7 +56,8 @@ class InfSystem
     int getEtat() const;
     const sf::Text& getFPS() const;
     const Personnage& getPersonnage() const;
-    const sf::Sprite& getBouton(int etat, int rang) const;
+    const EcranMenu& getMenu() const;
+    const EcranMenu& getPause() const;
 
   private:
     void rafraichirFPS();
@@ -58,21 +68,17 @@ class InfSystem
     sf::RenderWindow& m_App;
     sf::Text m_FPS;
     sf::Font m_Font;
-    sf::Sprite m_MENU_background;
-    sf::Sprite m_MENU_commencer;
-    sf::Sprite m_MENU_quitter;
-    sf::Sprite m_PAUSE_background;
-    sf::Sprite m_PAUSE_continuer;
-    sf::Sprite m_PAUSE_retour;
+    EcranMenu m_MENU;
+    EcranMenu m_PAUSE;
     Horloge m_ClockFPS;
     RessourceManager& m_RManager;
     Map m_Map;
     Personnage* m_Personnage;
     Score* m_Score;
     // The window reports no frame time of its own: the time between two displays.
-    Horloge m_ClockImage;
-    float m_dureeImage;
-    bool m_imageAffichee;
+    Horloge m_ClockTrame;
+    float m_dureeTrame;
+    bool m_trameAffichee;
 };
 
 #endif

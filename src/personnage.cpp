@@ -12,6 +12,11 @@ namespace
 const float PAS = static_cast<float>(Personnage::PAS);
 // The head stands off the body's lattice; its reference point is lower.
 const float DECALAGE_REPERE = 8.f;
+// Self-collision lives partly in the art: the body's box, pulled in by this
+// margin, only catches the cell the head enters because the body pictures are
+// 20 x 23 with the 17 x 17 cell in their top-left corner (see BODY_BOX in
+// tools/sprites.py). With bare 17 x 17 body pictures the snake could never run
+// into itself.
 const int MARGE_COLLISION = 15;
 
 const float TEMPS_DEPART = 0.3f;

@@ -59,11 +59,8 @@ RessourceManager::~RessourceManager()
 
 sf::Texture* RessourceManager::getImage(std::string destination)
 {
-    const std::size_t avant = m_Image.size();
-    sf::Texture* image = chercherOuCharger(m_Path_Image, m_Image, destination);
-    if (m_Image.size() != avant)
-        image->setSmooth(false);
-    return image;
+    // Pictures are drawn pixel for pixel: a new texture is not smoothed.
+    return chercherOuCharger(m_Path_Image, m_Image, destination);
 }
 
 sf::SoundBuffer* RessourceManager::chargerSoundBuffer(std::string destination)

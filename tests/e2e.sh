@@ -32,7 +32,8 @@ for f in "$JEU" "$FERMER"; do
 done
 [ -d "$DOSSIER_JEU" ] || { echo "no such folder: $DOSSIER_JEU" >&2; exit 2; }
 
-TITRE_JEU="Projet ZORLANE - TEST VERSION - v.0.2.20"
+# The version comes from the build (ZORLANE_VERSION, set by ctest).
+TITRE_JEU="Projet ZORLANE - TEST VERSION - v.${ZORLANE_VERSION:?the project version, as ctest sets it}"
 TITRE_OUTRO="ZORLANE"
 IMAGES=$SOURCES/data/graphics/window
 CHAMP=$SOURCES/data/graphics/map/background.png

@@ -1,5 +1,7 @@
 #include "evenements_x11.hpp"
 
+#include "demande_fermeture.hpp"
+
 #include <X11/Xlib.h>
 #include <memory>
 
@@ -53,11 +55,6 @@ void relacheBouton(const sf::Window& fenetre, int x, int y, unsigned int bouton)
 
 void demandeFermeture(const sf::Window& fenetre)
 {
-    XEvent e = evenementPour(fenetre, ClientMessage);
-    e.xclient.message_type = XInternAtom(connexion(), "WM_PROTOCOLS", False);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = static_cast<long>(XInternAtom(connexion(), "WM_DELETE_WINDOW", False));
-    e.xclient.data.l[1] = CurrentTime;
-    envoyer(e, NoEventMask);
+    envoyerDemandeFermeture(connexion(), fenetre.getSystemHandle());
 }
 } // namespace evenements_x11

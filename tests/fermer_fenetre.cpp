@@ -6,7 +6,7 @@
 // Exit code: 0 sent, 1 no display, 2 bad usage, 3 the window does not take
 // close requests.
 
-#include <X11/Xlib.h>
+#include "demande_fermeture.hpp"
 
 #include <cerrno>
 #include <cstdio>
@@ -51,24 +51,14 @@ int main(int argc, char** argv)
         return 1;
     }
     const Window fenetre = static_cast<Window>(id);
-    const Atom protocoles = XInternAtom(display, "WM_PROTOCOLS", False);
-    const Atom supprimer = XInternAtom(display, "WM_DELETE_WINDOW", False);
-    if (!accepteFermeture(display, fenetre, supprimer))
+    if (!accepteFermeture(display, fenetre, XInternAtom(display, "WM_DELETE_WINDOW", False)))
     {
         std::fprintf(stderr, "window 0x%lx does not take WM_DELETE_WINDOW\n", id);
         XCloseDisplay(display);
         return 3;
     }
 
-    XEvent message{};
-    message.xclient.type = ClientMessage;
-    message.xclient.window = fenetre;
-    message.xclient.message_type = protocoles;
-    message.xclient.format = 32;
-    message.xclient.data.l[0] = static_cast<long>(supprimer);
-    message.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, fenetre, False, NoEventMask, &message);
-    XSync(display, False);
+    envoyerDemandeFermeture(display, fenetre);
     XCloseDisplay(display);
     return 0;
 }

@@ -93,7 +93,7 @@ class InfSystemTest : public ::testing::Test
 
     sf::Color pixelAffiche(unsigned int x, unsigned int y)
     {
-        m_systeme->image();
+        m_systeme->trame();
         sf::Texture capture;
         capture.create(800, 400);
         capture.update(m_fenetre);
@@ -117,10 +117,12 @@ TEST_F(InfSystemTest, StartsInTheMenuWithEverythingInPlace)
     EXPECT_EQ(m_systeme->getEtat(), InfSystem::ETAT_MENU);
     EXPECT_TRUE(m_systeme->getFPS().getString().isEmpty());
     EXPECT_EQ(snake().getTaille(), 7);
-    EXPECT_EQ(m_systeme->getBouton(InfSystem::ETAT_MENU, 0).getPosition(), sf::Vector2f(300, 150));
-    EXPECT_EQ(m_systeme->getBouton(InfSystem::ETAT_MENU, 1).getPosition(), sf::Vector2f(300, 275));
-    EXPECT_EQ(m_systeme->getBouton(InfSystem::ETAT_PAUSE, 0).getPosition(), sf::Vector2f(300, 150));
-    EXPECT_EQ(m_systeme->getBouton(InfSystem::ETAT_PAUSE, 1).getPosition(), sf::Vector2f(300, 275));
+    for (const EcranMenu* ecran : {&m_systeme->getMenu(), &m_systeme->getPause()})
+    {
+        EXPECT_EQ(ecran->fond.getPosition(), sf::Vector2f(0, 0));
+        EXPECT_EQ(ecran->haut.getPosition(), sf::Vector2f(300, 150));
+        EXPECT_EQ(ecran->bas.getPosition(), sf::Vector2f(300, 275));
+    }
     // The two sounds of the game are loaded before anything plays them.
     EXPECT_GT(m_manager.getSoudBuffer("data\\sounds\\GameOver.ogg")->getSampleCount(), 0u);
 }
@@ -199,17 +201,20 @@ TEST_F(InfSystemTest, PlayKeysReachTheSnake)
         float vitesse;
         int direction;
     };
+    const int H = Personnage::HAUT, B = Personnage::BAS, G = Personnage::GAUCHE;
+    const int N = Personnage::MODE_NORMAL, HC = Personnage::MODE_HARDCORE,
+              M = Personnage::MODE_MEAT, C = Personnage::MODE_CORTEX;
     // Each from a fresh snake heading left.
     const Cas cas[] = {
-        {sf::Keyboard::F1, 8, 0, 0.3f, 4},       {sf::Keyboard::F3, 7, 0, 0.3f, 4},
-        {sf::Keyboard::F4, 7, 1, 0.3f, 4},       {sf::Keyboard::F5, 7, 2, 0.3f, 4},
-        {sf::Keyboard::F6, 7, -1, 0.3f, 4},      {sf::Keyboard::Add, 7, 0, 0.4f, 4},
-        {sf::Keyboard::Subtract, 7, 0, 0.2f, 4}, {sf::Keyboard::Z, 7, 0, 0.3f, 8},
-        {sf::Keyboard::Up, 7, 0, 0.3f, 8},       {sf::Keyboard::S, 7, 0, 0.3f, 2},
-        {sf::Keyboard::Down, 7, 0, 0.3f, 2},     {sf::Keyboard::Q, 7, 0, 0.3f, 4},
-        {sf::Keyboard::Left, 7, 0, 0.3f, 4},     {sf::Keyboard::D, 7, 0, 0.3f, 4},
-        {sf::Keyboard::Right, 7, 0, 0.3f, 4},    {sf::Keyboard::A, 7, 0, 0.3f, 4},
-        {sf::Keyboard::Numpad8, 7, 0, 0.3f, 4},
+        {sf::Keyboard::F1, 8, N, 0.3f, G},       {sf::Keyboard::F3, 7, N, 0.3f, G},
+        {sf::Keyboard::F4, 7, HC, 0.3f, G},      {sf::Keyboard::F5, 7, M, 0.3f, G},
+        {sf::Keyboard::F6, 7, C, 0.3f, G},       {sf::Keyboard::Add, 7, N, 0.4f, G},
+        {sf::Keyboard::Subtract, 7, N, 0.2f, G}, {sf::Keyboard::Z, 7, N, 0.3f, H},
+        {sf::Keyboard::Up, 7, N, 0.3f, H},       {sf::Keyboard::S, 7, N, 0.3f, B},
+        {sf::Keyboard::Down, 7, N, 0.3f, B},     {sf::Keyboard::Q, 7, N, 0.3f, G},
+        {sf::Keyboard::Left, 7, N, 0.3f, G},     {sf::Keyboard::D, 7, N, 0.3f, G},
+        {sf::Keyboard::Right, 7, N, 0.3f, G},    {sf::Keyboard::A, 7, N, 0.3f, G},
+        {sf::Keyboard::Numpad8, 7, N, 0.3f, G},
     };
     for (const Cas& c : cas)
     {
@@ -227,7 +232,7 @@ TEST_F(InfSystemTest, PlayKeysReachTheSnake)
         m_systeme->checkEvent(relache(400, 315));
         ASSERT_EQ(m_systeme->getEtat(), InfSystem::ETAT_MENU);
         ASSERT_EQ(snake().getTaille(), 7);
-        ASSERT_EQ(snake().getMode(), 0);
+        ASSERT_EQ(snake().getMode(), Personnage::MODE_NORMAL);
     }
 }
 
@@ -243,9 +248,9 @@ TEST_F(InfSystemTest, PlayKeysDoNothingInTheMenus)
         EXPECT_TRUE(m_systeme->checkEvent(appui(touche)));
     EXPECT_EQ(m_systeme->getEtat(), InfSystem::ETAT_PAUSE);
     EXPECT_EQ(snake().getTaille(), 7);
-    EXPECT_EQ(snake().getMode(), 0);
+    EXPECT_EQ(snake().getMode(), Personnage::MODE_NORMAL);
     EXPECT_FLOAT_EQ(snake().getTempsEntreDeplacement(), 0.3f);
-    EXPECT_EQ(snake().getDirection(0), 4);
+    EXPECT_EQ(snake().getDirection(0), Personnage::GAUCHE);
 }
 
 TEST_F(InfSystemTest, LeavingTheFieldEndsTheGame)
@@ -291,25 +296,25 @@ TEST_F(InfSystemTest, FrameRateTextShowsTheLastFrameOncePerSecond)
     Horloge::avancerAChaqueLecture(0.0);
     // Well past a second, but no frame has been displayed yet to time.
     Horloge::avancer(2.0);
-    m_systeme->image();
+    m_systeme->trame();
     EXPECT_TRUE(m_systeme->getFPS().getString().isEmpty());
     Horloge::avancer(1.0 / 64);
-    m_systeme->image();
+    m_systeme->trame();
     EXPECT_TRUE(m_systeme->getFPS().getString().isEmpty());
     // Frame times exact in binary, so that the reciprocal is exact too.
     Horloge::avancer(1.0 / 64);
-    m_systeme->image();
+    m_systeme->trame();
     EXPECT_EQ(m_systeme->getFPS().getString(), "FPS : 64");
 
     // The text holds for a second, and a second exactly is not yet more.
     for (int i = 0; i < 32; ++i)
     {
         Horloge::avancer(1.0 / 32);
-        m_systeme->image();
+        m_systeme->trame();
     }
     EXPECT_EQ(m_systeme->getFPS().getString(), "FPS : 64");
     Horloge::avancer(1.0 / 32);
-    m_systeme->image();
+    m_systeme->trame();
     EXPECT_EQ(m_systeme->getFPS().getString(), "FPS : 32");
 }
 
@@ -338,7 +343,7 @@ TEST(InfSystemSansDonnees, RunsOnWithoutItsAssetFolder)
         RessourceManager manager;
         InfSystem systeme(fenetre, manager);
         for (int i = 0; i < 5; ++i)
-            systeme.image();
+            systeme.trame();
         // Nothing to click on, but Escape still quits.
         EXPECT_TRUE(systeme.checkEvent(relache(400, 190)));
         EXPECT_EQ(systeme.getEtat(), InfSystem::ETAT_MENU);

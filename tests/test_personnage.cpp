@@ -38,6 +38,12 @@ const std::string CORPS_MEAT = "data\\graphics\\character\\corpsmeat.png";
 const std::string TETE_CORTEX = "data\\graphics\\character\\tetecortex.png";
 const std::string CORPS_CORTEX = "data\\graphics\\character\\corpscortex.png";
 
+const int HAUT = Personnage::HAUT;
+const int BAS = Personnage::BAS;
+const int GAUCHE = Personnage::GAUCHE;
+const int DROITE = Personnage::DROITE;
+const float PAS = Personnage::PAS;
+
 // Draws r that make random(0, 5) give the value of the index: 0 .. 6.
 const int TIRAGE_DONNANT[] = {0, 5462, 10924, 16386, 21848, 27310, 32767};
 
@@ -134,7 +140,7 @@ class PersonnageTest : public ::testing::Test
     {
         Personnage& s = serpent();
         ASSERT_EQ(s.getTaille(), 7);
-        EXPECT_EQ(s.getMode(), 0);
+        EXPECT_EQ(s.getMode(), Personnage::MODE_NORMAL);
         EXPECT_EQ(s.getTempsEntreDeplacement(), 0.3f);
         EXPECT_EQ(s.getPosition(), sf::Vector2f(500.f, 93.f));
         const sf::Vector2f positions[] = {{500.f, 85.f},  {520.f, 100.f}, {537.f, 100.f},
@@ -143,7 +149,7 @@ class PersonnageTest : public ::testing::Test
         for (unsigned int i = 0; i < 7; ++i)
         {
             EXPECT_EQ(position(i), positions[i]) << "cell " << i;
-            EXPECT_EQ(s.getDirection(i), 4) << "cell " << i;
+            EXPECT_EQ(s.getDirection(i), GAUCHE) << "cell " << i;
             EXPECT_EQ(image(i), imageDe(i == 0 ? TETE : CORPS)) << "cell " << i;
             EXPECT_EQ(s.getSprite(i).getTextureRect(), sf::IntRect(0, 0, 17, 17)) << "cell " << i;
         }
@@ -209,7 +215,7 @@ TEST_F(PersonnageTest, StepsOnceMoreThanHalfTheSettingHasPassed)
 
 TEST_F(PersonnageTest, ATurnReachesTheBodyOneCellPerStep)
 {
-    pas(8);
+    pas(HAUT);
     const sf::Vector2f positions[] = {{500.f, 68.f},  {503.f, 100.f}, {520.f, 100.f},
                                       {537.f, 100.f}, {554.f, 100.f}, {571.f, 100.f},
                                       {588.f, 100.f}};
@@ -217,8 +223,8 @@ TEST_F(PersonnageTest, ATurnReachesTheBodyOneCellPerStep)
         EXPECT_EQ(position(i), positions[i]) << "cell " << i;
     EXPECT_EQ(serpent().getPosition(), sf::Vector2f(500.f, 76.f));
 
-    const std::vector<int> apresUnPas = {8, 8, 4, 4, 4, 4, 4};
-    const std::vector<int> apresDeuxPas = {8, 8, 8, 4, 4, 4, 4};
+    const std::vector<int> apresUnPas = {HAUT, HAUT, GAUCHE, GAUCHE, GAUCHE, GAUCHE, GAUCHE};
+    const std::vector<int> apresDeuxPas = {HAUT, HAUT, HAUT, GAUCHE, GAUCHE, GAUCHE, GAUCHE};
     for (const auto& attendu : {apresUnPas, apresDeuxPas})
     {
         for (unsigned int i = 0; i < 7; ++i)
@@ -238,22 +244,22 @@ TEST_F(PersonnageTest, SteeringIsMeasuredAgainstTheNeck)
         int demande;
         bool acceptee;
     } cas[] = {
-        {"fresh: right reverses left", {}, 6, false},
-        {"fresh: up", {}, 8, true},
-        {"fresh: down", {}, 2, true},
-        {"fresh: left again", {}, 4, true},
-        {"after up: down reverses", {8}, 2, false},
-        {"after up: left", {8}, 4, true},
-        {"after up: right", {8}, 6, true},
-        {"after down: up reverses", {2}, 8, false},
-        {"after up, right: left reverses", {8, 6}, 4, false},
-        {"after up, right: down", {8, 6}, 2, true},
+        {"fresh: right reverses left", {}, DROITE, false},
+        {"fresh: up", {}, HAUT, true},
+        {"fresh: down", {}, BAS, true},
+        {"fresh: left again", {}, GAUCHE, true},
+        {"after up: down reverses", {HAUT}, BAS, false},
+        {"after up: left", {HAUT}, GAUCHE, true},
+        {"after up: right", {HAUT}, DROITE, true},
+        {"after down: up reverses", {BAS}, HAUT, false},
+        {"after up, right: left reverses", {HAUT, DROITE}, GAUCHE, false},
+        {"after up, right: down", {HAUT, DROITE}, BAS, true},
         {"any other int is stored: 0", {}, 0, true},
         {"any other int is stored: 5", {}, 5, true},
         {"any other int is stored: -6", {}, -6, true},
         {"any other int is stored: INT_MIN", {}, INT_MIN, true},
         {"any other int is stored: INT_MAX", {}, INT_MAX, true},
-        {"after a step with no direction nothing reverses", {5}, 6, true},
+        {"after a step with no direction nothing reverses", {5}, DROITE, true},
     };
     for (const auto& c : cas)
     {
@@ -264,17 +270,17 @@ TEST_F(PersonnageTest, SteeringIsMeasuredAgainstTheNeck)
         const int avant = serpent().getDirection(0);
         serpent().setDirection(c.demande);
         EXPECT_EQ(serpent().getDirection(0), c.acceptee ? c.demande : avant);
-        EXPECT_EQ(serpent().getDirection(1), c.virages.empty() ? 4 : c.virages.back());
+        EXPECT_EQ(serpent().getDirection(1), c.virages.empty() ? GAUCHE : c.virages.back());
     }
 }
 
 TEST_F(PersonnageTest, TwoQuickTurnsCannotSendTheHeadIntoTheNeck)
 {
-    serpent().setDirection(8);
-    serpent().setDirection(6);
-    EXPECT_EQ(serpent().getDirection(0), 8);
-    serpent().setDirection(2);
-    EXPECT_EQ(serpent().getDirection(0), 2);
+    serpent().setDirection(HAUT);
+    serpent().setDirection(DROITE);
+    EXPECT_EQ(serpent().getDirection(0), HAUT);
+    serpent().setDirection(BAS);
+    EXPECT_EQ(serpent().getDirection(0), BAS);
     pas();
     EXPECT_EQ(position(0), sf::Vector2f(500.f, 102.f));
 }
@@ -311,10 +317,13 @@ TEST_F(PersonnageTest, GrowsOneStepBehindTheTail)
         int codeQueue;
         sf::Vector2f derriere;
     } cas[] = {
-        {"tail heading left", {}, 4, {17.f, 0.f}},
-        {"tail heading up", {8, 8, 8, 8, 8, 8}, 8, {0.f, 17.f}},
-        {"tail heading down", {2, 2, 2, 2, 2, 2}, 2, {0.f, -17.f}},
-        {"tail heading right", {8, 6, 6, 6, 6, 6, 6}, 6, {-17.f, 0.f}},
+        {"tail heading left", {}, GAUCHE, {PAS, 0.f}},
+        {"tail heading up", {HAUT, HAUT, HAUT, HAUT, HAUT, HAUT}, HAUT, {0.f, PAS}},
+        {"tail heading down", {BAS, BAS, BAS, BAS, BAS, BAS}, BAS, {0.f, -PAS}},
+        {"tail heading right",
+         {HAUT, DROITE, DROITE, DROITE, DROITE, DROITE, DROITE},
+         DROITE,
+         {-PAS, 0.f}},
     };
     for (const auto& c : cas)
     {
@@ -411,8 +420,8 @@ TEST_F(PersonnageTest, ResetGivesBackTheFreshSnakeAndLeavesTheMusic)
 {
     serpent().ajoutterQueue(4);
     serpent().activerHardcoreMode();
-    pas(8);
-    pas(6);
+    pas(HAUT);
+    pas(DROITE);
     serpent().augmenterTempsEntreDeplacement(0.5f);
     serpent().activerMeatMode();
     serpent().ajoutterQueue(2);
@@ -453,7 +462,7 @@ TEST_F(PersonnageTest, SelfCollisionDependsOnTheBodyPicturesSize)
         p.charger(s_fenetre, &rm);
 
         std::vector<bool> vu = {p.collision()};
-        for (int direction : {8, 6, 2})
+        for (int direction : {HAUT, DROITE, BAS})
         {
             p.setDirection(direction);
             const bool avant = p.collision();
@@ -481,14 +490,14 @@ TEST_F(PersonnageTest, ModeSwitchReskinsTheWholeSnakeAndChangesTheMusic)
         std::string musique;
         Operation depart;
     } cas[] = {
-        {"hardcore", &Personnage::activerHardcoreMode, 1, TETE_HARDCORE, "",
+        {"hardcore", &Personnage::activerHardcoreMode, Personnage::MODE_HARDCORE, TETE_HARDCORE, "",
          "data\\sounds\\bgmhardcore.ogg", nullptr},
-        {"meat", &Personnage::activerMeatMode, 2, TETE_MEAT, CORPS_MEAT,
+        {"meat", &Personnage::activerMeatMode, Personnage::MODE_MEAT, TETE_MEAT, CORPS_MEAT,
          "data\\sounds\\bgmmeat.ogg", nullptr},
-        {"cortex", &Personnage::activerCortexMode, -1, TETE_CORTEX, CORPS_CORTEX,
-         "data\\sounds\\bgmcortex.ogg", &Personnage::activerMeatMode},
-        {"normal", &Personnage::activerNormalMode, 0, TETE, CORPS, "data\\sounds\\bgm.ogg",
-         &Personnage::activerHardcoreMode},
+        {"cortex", &Personnage::activerCortexMode, Personnage::MODE_CORTEX, TETE_CORTEX,
+         CORPS_CORTEX, "data\\sounds\\bgmcortex.ogg", &Personnage::activerMeatMode},
+        {"normal", &Personnage::activerNormalMode, Personnage::MODE_NORMAL, TETE, CORPS,
+         "data\\sounds\\bgm.ogg", &Personnage::activerHardcoreMode},
     };
     for (const auto& c : cas)
     {
@@ -499,7 +508,7 @@ TEST_F(PersonnageTest, ModeSwitchReskinsTheWholeSnakeAndChangesTheMusic)
             (s.*c.depart)();
         // Cells grown in the mode left behind are re-skinned too.
         s.ajoutterQueue(2);
-        pas(8);
+        pas(HAUT);
         s.reduireTempsEntreDeplacement(0.05f);
 
         std::vector<sf::Vector2f> positions;
@@ -675,7 +684,7 @@ TEST_F(AffichageTest, MissingPicturesLeaveCellsInvisible)
     EXPECT_EQ(ecran.getPixel(625, 105), sf::Color::Black) << "tail";
 
     // The game runs on.
-    pas(8);
+    pas(HAUT);
     EXPECT_EQ(position(0), sf::Vector2f(500.f, 68.f));
 }
 } // namespace

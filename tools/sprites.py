@@ -122,59 +122,84 @@ def draw_head(c, cx, cy, R, look, dead=False, sleeping=False):
         c.fill(p, (244, 206, 150), bbox)
 
 
+def _cell_normal(c, cx, cy, h, w, col, body, inside, bbox):
+    dia = sd_polygon([(cx, cy - h * 0.62), (cx + h * 0.55, cy), (cx, cy + h * 0.62),
+                      (cx - h * 0.55, cy)])
+    c.fill(dia, lit(col["belly"], cx, cy, h * 0.6, 0.25), bbox)
+    c.fill(sd_circle(cx, cy, h * 0.16), col["mark"], bbox)
+
+
+def _cell_hardcore_bands(c, cx, cy, h, w, col, body, inside, bbox):
+    for off in (-0.55, 0.35):
+        band = sd_inter(inside, sd_capsule(cx - h + off * h, cy + h, cx + h + off * h, cy - h,
+                                           h * 0.17))
+        c.fill(band, col["mark"], bbox)
+
+
+def _cell_hardcore_spikes(c, cx, cy, h, w, col, body, inside, bbox):
+    spike = sd_polygon([(cx, cy - h * 0.8), (cx + h * 0.32, cy), (cx, cy + h * 0.8),
+                        (cx - h * 0.32, cy)])
+    c.fill(spike, (236, 40, 40), bbox)
+    c.fill(sd_polygon([(cx - h * 0.8, cy), (cx, cy - h * 0.3), (cx + h * 0.8, cy),
+                       (cx, cy + h * 0.3)]), (236, 40, 40), bbox)
+
+
+def _cell_hardcore_flame(c, cx, cy, h, w, col, body, inside, bbox):
+    flame = sd_union(sd_circle(cx, cy + h * 0.25, h * 0.42),
+                     sd_polygon([(cx - h * 0.42, cy + h * 0.2), (cx, cy - h * 0.75),
+                                 (cx + h * 0.42, cy + h * 0.2)]))
+    c.fill(flame, (255, 224, 70), bbox)
+    c.fill(sd_circle(cx, cy + h * 0.3, h * 0.2), WHITE, bbox)
+
+
+def _cell_hardcore_stitches(c, cx, cy, h, w, col, body, inside, bbox):
+    c.fill(sd_capsule(cx - h * 0.65, cy, cx + h * 0.65, cy, w), WHITE, bbox)
+    for k in (-0.4, 0.0, 0.4):
+        c.fill(sd_capsule(cx + k * h, cy - h * 0.35, cx + k * h, cy + h * 0.35, w * 0.9),
+               WHITE, bbox)
+
+
+def _cell_meat(c, cx, cy, h, w, col, body, inside, bbox):
+    c.fill(sd_sub(inside, sd_grow(body, -h * 0.28)), col["belly"] + (200,), bbox)
+    c.fill(sd_capsule(cx - h * 0.5, cy - h * 0.25, cx + h * 0.1, cy - h * 0.45, w),
+           col["belly"], bbox)
+    c.fill(sd_circle(cx + h * 0.15, cy + h * 0.2, h * 0.34 + w), INK, bbox)
+    c.fill(sd_circle(cx + h * 0.15, cy + h * 0.2, h * 0.34), WHITE, bbox)
+    c.fill(sd_circle(cx + h * 0.15, cy + h * 0.2, h * 0.13), (200, 170, 170), bbox)
+
+
+def _cell_cortex(c, cx, cy, h, w, col, body, inside, bbox):
+    for a, b in (((-0.6, -0.35), (0.0, -0.55)), ((-0.1, -0.05), (0.6, -0.25)),
+                 ((-0.55, 0.4), (0.25, 0.5))):
+        c.fill(sd_capsule(cx + a[0] * h, cy + a[1] * h, cx + b[0] * h, cy + b[1] * h, w),
+               col["mark"], bbox)
+    c.fill(sd_circle(cx + h * 0.45, cy + h * 0.35, h * 0.16), CORTEX_GLOW, bbox)
+
+
+# (look, variant) -> the cell's skin (None: the look's own) and its markings.
+# The hardcore look has four variants, each with a skin of its own.
+CELL_STYLES = {
+    ("normal", 0): (None, _cell_normal),
+    ("hardcore", 0): ((214, 46, 42), _cell_hardcore_bands),
+    ("hardcore", 1): ((58, 40, 52), _cell_hardcore_spikes),
+    ("hardcore", 2): ((240, 124, 34), _cell_hardcore_flame),
+    ("hardcore", 3): ((164, 22, 46), _cell_hardcore_stitches),
+    ("meat", 0): (None, _cell_meat),
+    ("cortex", 0): (None, _cell_cortex),
+}
+
+
 def draw_cell(c, cx, cy, R, look, variant=0):
     """One body cell: a rounded square of half size R (ink rim included)."""
     col = LOOKS[look]
+    skin, markings = CELL_STYLES[(look, variant)]
     ink_w = max(1.0, R * 0.12)
     h = R - ink_w
     bbox = (cx - R - 1, cy - R - 1, cx + R + 1, cy + R + 1)
     body = sd_box(cx, cy, h, h, h * 0.55)
-    skin = col["skin"]
-    if look == "hardcore":
-        skin = [(214, 46, 42), (58, 40, 52), (240, 124, 34), (164, 22, 46)][variant]
-    sticker(c, body, lit(skin, cx, cy, h), ink_w, bbox)
+    sticker(c, body, lit(skin or col["skin"], cx, cy, h), ink_w, bbox)
     inside = sd_grow(body, -0.2)
-    w = max(0.55, h * 0.1)
-    if look == "normal":
-        dia = sd_polygon([(cx, cy - h * 0.62), (cx + h * 0.55, cy), (cx, cy + h * 0.62),
-                          (cx - h * 0.55, cy)])
-        c.fill(dia, lit(col["belly"], cx, cy, h * 0.6, 0.25), bbox)
-        c.fill(sd_circle(cx, cy, h * 0.16), col["mark"], bbox)
-    elif look == "hardcore" and variant == 0:
-        for off in (-0.55, 0.35):
-            band = sd_inter(inside, sd_capsule(cx - h + off * h, cy + h, cx + h + off * h, cy - h,
-                                               h * 0.17))
-            c.fill(band, col["mark"], bbox)
-    elif look == "hardcore" and variant == 1:
-        spike = sd_polygon([(cx, cy - h * 0.8), (cx + h * 0.32, cy), (cx, cy + h * 0.8),
-                            (cx - h * 0.32, cy)])
-        c.fill(spike, (236, 40, 40), bbox)
-        c.fill(sd_polygon([(cx - h * 0.8, cy), (cx, cy - h * 0.3), (cx + h * 0.8, cy),
-                           (cx, cy + h * 0.3)]), (236, 40, 40), bbox)
-    elif look == "hardcore" and variant == 2:
-        flame = sd_union(sd_circle(cx, cy + h * 0.25, h * 0.42),
-                         sd_polygon([(cx - h * 0.42, cy + h * 0.2), (cx, cy - h * 0.75),
-                                     (cx + h * 0.42, cy + h * 0.2)]))
-        c.fill(flame, (255, 224, 70), bbox)
-        c.fill(sd_circle(cx, cy + h * 0.3, h * 0.2), WHITE, bbox)
-    elif look == "hardcore" and variant == 3:
-        c.fill(sd_capsule(cx - h * 0.65, cy, cx + h * 0.65, cy, w), WHITE, bbox)
-        for k in (-0.4, 0.0, 0.4):
-            c.fill(sd_capsule(cx + k * h, cy - h * 0.35, cx + k * h, cy + h * 0.35, w * 0.9),
-                   WHITE, bbox)
-    elif look == "meat":
-        c.fill(sd_sub(inside, sd_grow(body, -h * 0.28)), col["belly"] + (200,), bbox)
-        c.fill(sd_capsule(cx - h * 0.5, cy - h * 0.25, cx + h * 0.1, cy - h * 0.45, w),
-               col["belly"], bbox)
-        c.fill(sd_circle(cx + h * 0.15, cy + h * 0.2, h * 0.34 + w), INK, bbox)
-        c.fill(sd_circle(cx + h * 0.15, cy + h * 0.2, h * 0.34), WHITE, bbox)
-        c.fill(sd_circle(cx + h * 0.15, cy + h * 0.2, h * 0.13), (200, 170, 170), bbox)
-    elif look == "cortex":
-        for a, b in (((-0.6, -0.35), (0.0, -0.55)), ((-0.1, -0.05), (0.6, -0.25)),
-                     ((-0.55, 0.4), (0.25, 0.5))):
-            c.fill(sd_capsule(cx + a[0] * h, cy + a[1] * h, cx + b[0] * h, cy + b[1] * h, w),
-                   col["mark"], bbox)
-        c.fill(sd_circle(cx + h * 0.45, cy + h * 0.35, h * 0.16), CORTEX_GLOW, bbox)
+    markings(c, cx, cy, h, max(0.55, h * 0.1), col, body, inside, bbox)
     gloss(c, cx - h * 0.5, cy - h * 0.6, h * 0.28, h * 0.14, 130, bbox)
 
 

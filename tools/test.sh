@@ -8,10 +8,17 @@ cd "$(dirname "$0")/.."
 installer_paquets "${PAQUETS_CONSTRUCTION[@]}" googletest libgtest-dev libbenchmark-dev \
     libx11-dev xvfb xauth xdotool x11-utils imagemagick sox vorbis-tools \
     desktop-file-utils fonts-quicksand python3
+# The by-hand build needs only the build packages: with GoogleTest hidden
+# from CMake the tests must step aside and the game still configure.
+mkdir -p build
+cmake -S . -B build/sans-tests -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON >build/sans-tests.log 2>&1 ||
+    { cat build/sans-tests.log; exit 1; }
+grep -q "Tests left out" build/sans-tests.log ||
+    { echo "the build without GoogleTest did not leave the tests out" >&2; exit 1; }
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORLANE_TESTS=ON -DZORLANE_BENCH=ON
 cmake --build build -j"$(nproc)"
 export ALSOFT_DRIVERS=null
-tests=(ctest --test-dir build --output-on-failure --timeout 600)
+tests=(ctest --test-dir build --output-on-failure --no-tests=error --timeout 600)
 if [ -z "${DISPLAY:-}" ]; then
     exec xvfb-run -a -s "-screen 0 1024x768x24" "${tests[@]}"
 fi
