@@ -338,8 +338,16 @@ proches() { awk -v a="$1" -v b="$2" -v m="$3" 'BEGIN { d = a - b; exit !(d <= m 
 
 # ------------------------------------------------------------- scenarios
 
-# Through every menu with the mouse and Escape, recording the sound.
+# Through every menu with the mouse and Escape, recording the sound; then the
+# music heard is checked against the moments play started, paused, resumed
+# and went back to the menu.
 parcours() {
+    parcourir_menus
+    verifier_musique
+}
+
+# Sets T_JEU, T_PAUSE, T_REPRISE and T_RETOUR for the music check.
+parcourir_menus() {
     etape "intro cut short by a click, start menu, play, pause menu, back to the menu, quit"
     printf 'drivers=wave\ndither=false\n[wave]\nfile=%s\n' "$TMP/sortie.wav" >"$TMP/alsoft.conf"
     lancer env ALSOFT_DRIVERS=wave ALSOFT_CONF="$TMP/alsoft.conf"
@@ -362,8 +370,7 @@ parcours() {
     t xdotool mousedown 1
     sleep 0.5
     verifier_ecran "$JEU_F" menu "mouse button held down over the start button"
-    local t_jeu t_pause t_reprise t_retour
-    t_jeu=$(maintenant)
+    T_JEU=$(maintenant)
     t xdotool mouseup 1
     # Keypad plus slows the snake down: at its slowest it stays on the field
     # through what follows.
@@ -372,11 +379,11 @@ parcours() {
     sleep 2
 
     touche "$JEU_F" Escape
-    t_pause=$(maintenant)
+    T_PAUSE=$(maintenant)
     verifier_ecran "$JEU_F" pause "Escape during play"
     sleep 2
     touche "$JEU_F" Escape
-    t_reprise=$(maintenant)
+    T_REPRISE=$(maintenant)
     verifier_jeu "$JEU_F" "Escape in the pause menu"
     touche "$JEU_F" Escape
     verifier_ecran "$JEU_F" pause "Escape during play"
@@ -384,7 +391,7 @@ parcours() {
     verifier_jeu "$JEU_F" "click on the resume button"
     touche "$JEU_F" Escape
     verifier_ecran "$JEU_F" pause "Escape during play"
-    t_retour=$(maintenant)
+    T_RETOUR=$(maintenant)
     cliquer "$JEU_F" "$RETOUR"
     verifier_ecran "$JEU_F" menu "click on the back-to-menu button"
 
@@ -393,7 +400,9 @@ parcours() {
     attendre_ecran "$OUTRO" intro 4 && ok "the outro shows the intro picture" ||
         echec "the outro does not show the intro picture"
     attendre_fin "Escape in the start menu" 3.5 "$T_OUTRO"
+}
 
+verifier_musique() {
     etape "music, from the recording of the game's sound output"
     [ -s "$TMP/sortie.wav" ] || fatal "no recording: is OpenAL Soft's wave output available?"
     # The recording starts when the game opens its sound device, just after
@@ -406,10 +415,10 @@ parcours() {
     read -r s1 e1 <<<"${plages[0]}"
     read -r s2 _ <<<"${plages[1]}"
     read -r _ fin <<<"${plages[${#plages[@]} - 1]}"
-    jeu=$(duree "$T_INTRO" "$t_jeu")
-    pause=$(duree "$t_jeu" "$t_pause")
-    reprise=$(duree "$t_jeu" "$t_reprise")
-    retour=$(duree "$t_jeu" "$t_retour")
+    jeu=$(duree "$T_INTRO" "$T_JEU")
+    pause=$(duree "$T_JEU" "$T_PAUSE")
+    reprise=$(duree "$T_JEU" "$T_REPRISE")
+    retour=$(duree "$T_JEU" "$T_RETOUR")
     echo "seconds after the intro window appeared: play $jeu; after play started:" \
         "pause $pause, resume $reprise, back to the menu $retour"
     vrai "$s1" '>=' "$(awk -v j="$jeu" 'BEGIN { print j - 0.5 }')" &&
