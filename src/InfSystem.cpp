@@ -286,6 +286,11 @@ const Personnage& InfSystem::getPersonnage() const
     return *m_Personnage;
 }
 
+const Score& InfSystem::getScore() const
+{
+    return *m_Score;
+}
+
 const sf::Sprite& InfSystem::getBouton(int etat, int rang) const
 {
     if (etat == ETAT_PAUSE)

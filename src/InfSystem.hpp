@@ -47,6 +47,7 @@ class InfSystem
     int getEtat() const;
     const sf::Text& getFPS() const;
     const Personnage& getPersonnage() const;
+    const Score& getScore() const;
     const sf::Sprite& getBouton(int etat, int rang) const;
 
   private:

@@ -4,6 +4,7 @@
 #include "horloge.hpp"
 
 #include <SFML/Graphics.hpp>
+#include <array>
 #include <cstdint>
 #include <sstream>
 
@@ -29,6 +30,13 @@ class Score
     float getMultiplier() const;
     int getObjetsManges() const;
     int getTransformations() const;
+    // Seconds since the score was last reset.
+    float getDureePartie() const;
+    const sf::Text& getTexteScore() const;
+
+    // The statistics screen's six figures, in drawing order: score,
+    // multiplier, duration, pickups eaten, transformations and length.
+    std::array<sf::Text, 6> textesScores(const sf::Font& Font, double dureePartie, int taille);
 
   private:
     std::int32_t m_objetsManges;
