@@ -331,6 +331,37 @@ TEST_F(ScoreFenetre, StatisticsFiguresFormatsAndPlaces)
     }
 }
 
+TEST_F(ScoreFenetre, LargeFiguresSitOnPlainCardsOfTheBackdrop)
+{
+    sf::Font police;
+    ASSERT_TRUE(chargerPolice(police));
+    sf::Image fond;
+    ASSERT_TRUE(fond.loadFromFile(Fonctions::cheminFichier(FOND)));
+    Score score(&police);
+    score.augmenterMultiplier(11.75f);
+    for (int i = 0; i < 151; ++i)
+        score.ajoutterPoints(462);
+    const std::array<sf::Text, 6> textes = score.textesScores(police, 9999.9, 1234);
+    ASSERT_EQ(textes[0].getString().toAnsiString(), "889465 points");
+    ASSERT_EQ(textes[1].getString().toAnsiString(), "12.75 X");
+    // Each figure, with a margin of two pixels, covers nothing of the picture
+    // but the plain colour of its card: no caption, no rim.
+    for (const sf::Text& t : textes)
+    {
+        SCOPED_TRACE(t.getString().toAnsiString());
+        const sf::FloatRect b = t.getGlobalBounds();
+        const int x0 = static_cast<int>(b.left) - 2, y0 = static_cast<int>(b.top) - 2;
+        const int x1 = static_cast<int>(b.left + b.width) + 3;
+        const int y1 = static_cast<int>(b.top + b.height) + 3;
+        const sf::Color carte = fond.getPixel(x0, y0);
+        int pareils = 0;
+        for (int x = x0; x < x1; ++x)
+            for (int y = y0; y < y1; ++y)
+                pareils += fond.getPixel(x, y) == carte;
+        EXPECT_EQ(pareils, (x1 - x0) * (y1 - y0));
+    }
+}
+
 // The statistics screen over a small asset folder holding the game's font
 // and a plain backdrop; a snake to measure.
 class Statistiques : public ScoreFenetre
