@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 . tools/paquets.sh
 installer_paquets "${PAQUETS_CONSTRUCTION[@]}" googletest libgtest-dev libbenchmark-dev \
     libx11-dev xvfb xauth xdotool x11-utils imagemagick sox vorbis-tools \
-    desktop-file-utils fonts-quicksand python3
+    desktop-file-utils fonts-quicksand python3 tesseract-ocr
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORLANE_TESTS=ON -DZORLANE_BENCH=ON
 cmake --build build -j"$(nproc)"
 export ALSOFT_DRIVERS=null
