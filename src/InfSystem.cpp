@@ -106,7 +106,7 @@ InfSystem::InfSystem(sf::RenderWindow& app, RessourceManager& manager)
     m_RManager.chargerSoundBuffer(SON_GAME_OVER);
     m_Map.charger(&m_RManager, &m_App, m_Score);
     m_Personnage->charger(&m_App, &m_RManager);
-    m_Font.loadFromFile(Fonctions::cheminFichier("data\\fonts\\zorlane.ttf"));
+    m_Font.loadFromFile(Fonctions::cheminFichier(Score::POLICE));
     // The frame-rate cap comes with every creation of the window (creerFenetre).
 
     m_FPS.setFont(m_Font);
@@ -305,6 +305,11 @@ const sf::Text& InfSystem::getFPS() const
 const Personnage& InfSystem::getPersonnage() const
 {
     return *m_Personnage;
+}
+
+const Score& InfSystem::getScore() const
+{
+    return *m_Score;
 }
 
 const EcranMenu& InfSystem::getMenu() const

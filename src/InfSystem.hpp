@@ -56,6 +56,7 @@ class InfSystem
     int getEtat() const;
     const sf::Text& getFPS() const;
     const Personnage& getPersonnage() const;
+    const Score& getScore() const;
     const EcranMenu& getMenu() const;
     const EcranMenu& getPause() const;
 

@@ -4,6 +4,7 @@
 #include "horloge.hpp"
 
 #include <SFML/Graphics.hpp>
+#include <array>
 #include <cstdint>
 #include <sstream>
 
@@ -14,6 +15,10 @@ class Personnage;
 class Score
 {
   public:
+    // The game's font: the controller's, lent to the score text, and the one
+    // the statistics screen reads afresh.
+    static const char* const POLICE;
+
     explicit Score(sf::Font* Font);
     Score(const Score&) = delete;
     Score& operator=(const Score&) = delete;
@@ -29,6 +34,13 @@ class Score
     float getMultiplier() const;
     int getObjetsManges() const;
     int getTransformations() const;
+    // Seconds since the score was last reset.
+    float getDureePartie() const;
+    const sf::Text& getTexteScore() const;
+
+    // The statistics screen's six figures, in drawing order: score,
+    // multiplier, duration, pickups eaten, transformations and length.
+    std::array<sf::Text, 6> textesScores(const sf::Font& Font, double dureePartie, int taille);
 
   private:
     std::int32_t m_objetsManges;

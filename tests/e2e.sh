@@ -9,7 +9,7 @@
 #   CLOSE_HELPER  fermer_fenetre, which sends a window a close request
 #   SOURCE_DIR    the repository root, holding data/ with the pictures to compare
 #   RUN_DIR       working directory of the game (default: SOURCE_DIR)
-#   SCENARIO      parcours, fermeture, quitter (default: all three)
+#   SCENARIO      parcours, fermeture, quitter, partie_score (default: all of them)
 # Uses $DISPLAY, or starts its own Xvfb when it is unset.
 
 # "check && ok ... || echec ..." is meant: ok only prints.
@@ -26,7 +26,7 @@ SOURCES=$(realpath "$3")
 DOSSIER_JEU=$(realpath "${4:-$SOURCES}")
 shift $(($# < 4 ? $# : 4))
 SCENARIOS=("$@")
-[ ${#SCENARIOS[@]} -eq 0 ] && SCENARIOS=(parcours fermeture quitter)
+[ ${#SCENARIOS[@]} -eq 0 ] && SCENARIOS=(parcours fermeture quitter partie_score)
 for f in "$JEU" "$FERMER"; do
     [ -x "$f" ] || { echo "not an executable: $f" >&2; exit 2; }
 done
@@ -470,10 +470,179 @@ quitter() {
     attendre_fin "a click on the quit button"
 }
 
+# ------------------------------------------------ score and statistics
+# The score text and the statistics figures are read off the screenshots by
+# OCR (tesseract), restricted to the characters each text may hold.
+
+# Text read in the rectangle $2 (WxH+X+Y) of screenshot $1, with only the
+# characters $3; $4 = clair for light letters on a dark ground. Spaces are
+# left out: their widths are what the OCR is least sure of.
+lire_texte() {
+    local negatif=()
+    [ "${4:-}" = clair ] && negatif=(-negate)
+    convert "$1" -crop "$2" +repage -colorspace gray "${negatif[@]}" -resize 400% \
+        -threshold 50% "$TMP/ocr.png" || return 1
+    t tesseract "$TMP/ocr.png" - --psm 6 -c tessedit_char_whitelist="$3" 2>/dev/null | tr -d ' \n'
+}
+
+HUD_ATTENDU="SCORE:0COMBO:1"
+HUD_LU=""
+# Waits up to $2 seconds for window $1 to show the score text of a game just
+# started; the last reading is left in $HUD_LU.
+lire_hud() {
+    local debut
+    debut=$(maintenant)
+    HUD_LU=""
+    while vrai "$(depuis "$debut")" '<' "$2"; do
+        N_CAPTURE=$((N_CAPTURE + 1))
+        CAPTURE=$TMP/capture_$N_CAPTURE.png
+        if t import -window "$1" "$CAPTURE" 2>/dev/null; then
+            HUD_LU=$(lire_texte "$CAPTURE" 110x64+5+5 "SCOREMB:0123456789.")
+            [ "$HUD_LU" = "$HUD_ATTENDU" ] && return 0
+        fi
+        sleep 0.2
+    done
+    return 1
+}
+
+# Starts a game from the start menu of window $1 and checks its score text;
+# $2 says which game. A pickup lying under the text hides it from the OCR:
+# then the game is left through the pause menu, which puts the pickups
+# elsewhere, and started again, up to three times.
+commencer_partie() {
+    local essai
+    for essai in 1 2 3; do
+        cliquer "$1" "$COMMENCER"
+        T_PARTIE=$(maintenant)
+        verifier_jeu "$1" "$2: click on the start button"
+        if lire_hud "$1" 3; then
+            ok "$2: the score text reads SCORE : 0 and COMBO : 1"
+            return 0
+        fi
+        ((essai < 3)) || break
+        echo "  (the score text reads '$HUD_LU': back to the menu and started again)"
+        touche "$1" Escape
+        verifier_ecran "$1" pause "Escape during play"
+        cliquer "$1" "$RETOUR"
+        verifier_ecran "$1" menu "click on the back-to-menu button"
+    done
+    echec "$2: the score text reads '$HUD_LU', not '$HUD_ATTENDU'"
+}
+
+# The places of the six figures, left out when the statistics screen is
+# compared with its backdrop.
+masquer_statistiques() {
+    convert "$1" -alpha off -fill black -draw 'rectangle 385,105 749,212' \
+        -draw 'rectangle 455,233 749,337' "$2"
+}
+
+# Waits up to $2 seconds for window $1 to show the statistics backdrop (under
+# 1% of the pixels differing outside the figures); leaves it in $CAPTURE.
+attendre_statistiques() {
+    [ -f "$TMP/statistiques.png" ] || {
+        convert -size 800x400 xc:black "$IMAGES/stats.png" -composite png24:"$TMP/statistiques.png"
+        masquer_statistiques "$TMP/statistiques.png" "$TMP/statistiques.png"
+    }
+    local debut n
+    debut=$(maintenant)
+    while vrai "$(depuis "$debut")" '<' "$2"; do
+        N_CAPTURE=$((N_CAPTURE + 1))
+        CAPTURE=$TMP/capture_$N_CAPTURE.png
+        if t import -window "$1" "$CAPTURE" 2>/dev/null; then
+            masquer_statistiques "$CAPTURE" "$TMP/masquee.png"
+            n=$(compare -metric AE -fuzz 5% "$TMP/masquee.png" "$TMP/statistiques.png" null: 2>&1)
+            ECART=$(awk -v n="$n" 'BEGIN { if (n == n + 0) printf "%.2f", n * 100 / 320000; else print 100 }')
+            vrai "$ECART" '<' 1 && return 0
+        fi
+        sleep 0.2
+    done
+    echo "  (last screenshot: $ECART% of the pixels differ from the statistics backdrop)" >&2
+    return 1
+}
+
+# In a game just started in window $1, runs the snake into itself: slowed to
+# its slowest so that each turn falls in a step of its own, grown by three
+# cells with F1 (ten in all), then up, right and down, which brings the head
+# back onto its fifth cell.
+perdre_partie() {
+    pointer "$1" "20 390"
+    t xdotool key KP_Add KP_Add KP_Add KP_Add KP_Add KP_Add KP_Add KP_Add F1 F1 F1
+    # A step every half second or so: each turn lands in the step after the last.
+    sleep 0.3
+    t xdotool key Up
+    sleep 0.75
+    t xdotool key Right
+    sleep 0.75
+    t xdotool key Down
+}
+
+# A game lost by running into itself, its statistics, then the next game.
+partie_score() {
+    etape "score text, a game lost by self-collision, statistics screen, the next game"
+    command -v tesseract >/dev/null || fatal "tesseract is not installed"
+    [ -f "$IMAGES/stats.png" ] || fatal "missing picture data/graphics/window/stats.png"
+    lancer
+    attendre_intro
+    sleep 0.3
+    touche "$INTRO" Escape
+    attendre_fenetre_jeu 5
+    verifier_ecran "$JEU_F" menu "after the intro"
+
+    # Pickups lie at random places: one in the snake's short way would change
+    # its figures. The game is played again then, up to three times.
+    local essai score multiplicateur longueur duree ecoule
+    for essai in 1 2 3; do
+        commencer_partie "$JEU_F" "game $essai"
+        perdre_partie "$JEU_F"
+        attendre_statistiques "$JEU_F" 10 ||
+            fatal "no statistics screen after the game-over picture"
+        ecoule=$(depuis "$T_PARTIE")
+        ok "self-collision: the statistics screen shows its backdrop"
+        score=$(lire_texte "$CAPTURE" 360x45+385+105 "0123456789pointsX.")
+        multiplicateur=$(lire_texte "$CAPTURE" 360x30+385+152 "0123456789pointsX.")
+        duree=$(lire_texte "$CAPTURE" 360x22+385+184 "0123456789secs")
+        longueur=$(lire_texte "$CAPTURE" 280x32+455+300 0123456789 clair)
+        echo "statistics read: '$score' '$multiplicateur' '$duree' length '$longueur'"
+        if [ "$score" = 0points ] && [ "$multiplicateur" = 1X ] && [ "$longueur" = 10 ]; then
+            break
+        fi
+        ((essai < 3)) || break
+        echo "  (not the figures of a game without pickups: played again)"
+        touche "$JEU_F" a
+        verifier_ecran "$JEU_F" menu "a key on the statistics screen"
+    done
+    [ "$score" = 0points ] && ok "the statistics show 0 points" ||
+        echec "the statistics show '$score', not 0 points"
+    [ "$multiplicateur" = 1X ] && ok "the statistics show a multiplier of 1 X" ||
+        echec "the statistics show '$multiplicateur', not 1 X"
+    [ "$longueur" = 10 ] && ok "the statistics show the snake's length, 10" ||
+        echec "the statistics show a length of '$longueur', not 10"
+    # From the start click to the screen, which opened a moment before the screenshot.
+    if [[ "$duree" =~ ^([0-9]+)secs$ ]] && vrai "${BASH_REMATCH[1]}" '<=' "$ecoule" &&
+        vrai "${BASH_REMATCH[1]}" '>=' "$(awk -v e="$ecoule" 'BEGIN { print e - 4 }')"; then
+        ok "the statistics show the game's duration, ${BASH_REMATCH[1]} secs ($ecoule s measured)"
+    else
+        echec "the statistics show a duration of '$duree'; the game lasted $ecoule s"
+    fi
+
+    sleep 0.5
+    attendre_statistiques "$JEU_F" 1 && ok "the statistics screen waits for the player" ||
+        echec "the statistics screen went away without input"
+    touche "$JEU_F" a
+    verifier_ecran "$JEU_F" menu "a key on the statistics screen"
+    commencer_partie "$JEU_F" "the next game"
+
+    t "$FERMER" "$JEU_F" || fatal "could not send the close request"
+    attendre_outro
+    touche "$OUTRO" Escape
+    attendre_fin "a close request during play"
+}
+
 DEBUT=$(maintenant)
 for s in "${SCENARIOS[@]}"; do
     case "$s" in
     parcours | fermeture | quitter) "$s" ;;
+    partie_score) "$s" ;;
     *) fatal "unknown scenario $s" ;;
     esac
 done

@@ -29,6 +29,17 @@ void envoyer(XEvent& e, long masque)
     // The round trip makes sure the server has passed the event on.
     XSync(connexion(), False);
 }
+
+void envoyerBouton(const sf::Window& fenetre, int type, int x, int y, unsigned int bouton)
+{
+    XEvent e = evenementPour(fenetre, type);
+    e.xbutton.root = DefaultRootWindow(connexion());
+    e.xbutton.same_screen = True;
+    e.xbutton.button = bouton;
+    e.xbutton.x = x;
+    e.xbutton.y = y;
+    envoyer(e, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask);
+}
 } // namespace
 
 namespace evenements_x11
@@ -42,15 +53,14 @@ void touche(const sf::Window& fenetre, const char* nomTouche)
     envoyer(e, KeyPressMask);
 }
 
-void relacheBouton(const sf::Window& fenetre, int x, int y, unsigned int bouton)
+void appuiBouton(const sf::Window& fenetre, int x, int y, unsigned int numero)
 {
-    XEvent e = evenementPour(fenetre, ButtonRelease);
-    e.xbutton.root = DefaultRootWindow(connexion());
-    e.xbutton.same_screen = True;
-    e.xbutton.button = bouton;
-    e.xbutton.x = x;
-    e.xbutton.y = y;
-    envoyer(e, ButtonReleaseMask);
+    envoyerBouton(fenetre, ButtonPress, x, y, numero);
+}
+
+void relacheBouton(const sf::Window& fenetre, int x, int y, unsigned int numero)
+{
+    envoyerBouton(fenetre, ButtonRelease, x, y, numero);
 }
 
 void demandeFermeture(const sf::Window& fenetre)

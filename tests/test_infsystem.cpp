@@ -1,8 +1,10 @@
 #include "InfSystem.hpp"
 #include "dossier_donnees.hpp"
+#include "evenements_x11.hpp"
 #include "horloge.hpp"
 #include "personnage.hpp"
 #include "ressourcemanager.hpp"
+#include "score.hpp"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -98,6 +100,20 @@ class InfSystemTest : public ::testing::Test
         capture.create(800, 400);
         capture.update(m_fenetre);
         return capture.copyToImage().getPixel(x, y);
+    }
+
+    // Up from the start until the head leaves the field and the game ends.
+    void sortirParLeHaut()
+    {
+        m_systeme->checkEvent(appui(sf::Keyboard::F1));
+        m_systeme->checkEvent(appui(sf::Keyboard::Up));
+        // The head starts at y 85 and climbs 17 pixels a step; the field ends
+        // 17 pixels above the window.
+        for (int pas = 0; pas < 10 && m_systeme->getEtat() == InfSystem::ETAT_JEU; ++pas)
+        {
+            Horloge::avancer(0.2);
+            m_systeme->action();
+        }
     }
 
     void commencer()
@@ -256,16 +272,13 @@ TEST_F(InfSystemTest, PlayKeysDoNothingInTheMenus)
 TEST_F(InfSystemTest, LeavingTheFieldEndsTheGame)
 {
     commencer();
-    m_systeme->checkEvent(appui(sf::Keyboard::F1));
-    m_systeme->checkEvent(appui(sf::Keyboard::Up));
-    // The head starts at y 85 and climbs 17 pixels a step; the field ends
-    // 17 pixels above the window.
-    for (int pas = 0; pas < 10 && m_systeme->getEtat() == InfSystem::ETAT_JEU; ++pas)
-    {
-        Horloge::avancer(0.2);
-        m_systeme->action();
-    }
+    // The first release cuts the game-over picture short, the second one
+    // dismisses the statistics screen.
+    evenements_x11::relacheBouton(m_fenetre, 400, 200);
+    evenements_x11::relacheBouton(m_fenetre, 400, 200);
+    sortirParLeHaut();
     EXPECT_EQ(m_systeme->getEtat(), InfSystem::ETAT_MENU);
+    EXPECT_TRUE(m_fenetre.isOpen());
     EXPECT_EQ(m_manager.getBGM().getStatus(), sf::Music::Paused);
     EXPECT_EQ(snake().getTaille(), 7);
     EXPECT_EQ(snake().getDirection(0), 4);
@@ -277,6 +290,35 @@ TEST_F(InfSystemTest, LeavingTheFieldEndsTheGame)
             jingle || (son->getBuffer() == m_manager.getSoudBuffer("data\\sounds\\GameOver.ogg") &&
                        son->getStatus() == sf::Sound::Playing);
     EXPECT_TRUE(jingle);
+}
+
+TEST_F(InfSystemTest, ClosedDuringTheGameOverPictureSkipsTheStatistics)
+{
+    commencer();
+    evenements_x11::demandeFermeture(m_fenetre);
+    // Would wait for ever on an open window with no input.
+    sortirParLeHaut();
+    EXPECT_FALSE(m_fenetre.isOpen());
+    EXPECT_EQ(m_systeme->getEtat(), InfSystem::ETAT_MENU);
+    EXPECT_EQ(snake().getTaille(), 7);
+}
+
+TEST_F(InfSystemTest, TheFinishedGamesScoreStaysUntilTheNextGame)
+{
+    commencer();
+    Horloge::avancer(30.0);
+    evenements_x11::relacheBouton(m_fenetre, 400, 200);
+    evenements_x11::touche(m_fenetre, "a");
+    sortirParLeHaut();
+    ASSERT_EQ(m_systeme->getEtat(), InfSystem::ETAT_MENU);
+    // Well over the 30 seconds of play since the start: the game's clock ran
+    // through the game over.
+    Horloge::avancerAChaqueLecture(0.0);
+    EXPECT_GT(m_systeme->getScore().getDureePartie(), 30.f);
+    commencer();
+    EXPECT_LT(m_systeme->getScore().getDureePartie(), 0.1f);
+    EXPECT_EQ(m_systeme->getScore().getMultiplier(), 1.f);
+    EXPECT_EQ(m_systeme->getScore().getScore(), 0.0);
 }
 
 TEST_F(InfSystemTest, EachStateDrawsItsOwnScreen)
