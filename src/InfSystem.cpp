@@ -173,8 +173,14 @@ void InfSystem::action()
         return;
 
     m_Map.collisionAvecEntity(*m_Personnage);
-    m_Personnage->bouger();
-    const bool perdu = m_Personnage->collision() || !m_Map.peuxContinuer(*m_Personnage);
+    // bouger looks for the body where the head stood before its step. In the
+    // many frames without a step that answer still holds, and only a step
+    // calls for a second look, where the head now stands.
+    const sf::Vector2f avant = m_Personnage->getPosition();
+    const bool intact = m_Personnage->bouger();
+    const bool aBouge = m_Personnage->getPosition() != avant;
+    const bool touche = aBouge ? m_Personnage->collision() : !intact;
+    const bool perdu = touche || !m_Map.peuxContinuer(*m_Personnage);
     if (perdu)
     {
         m_etat = ETAT_MENU;

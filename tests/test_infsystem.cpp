@@ -68,7 +68,9 @@ class InfSystemTest : public ::testing::Test
         DossierDonnees::image("data\\graphics\\window\\intro.png", 800, 400);
         DossierDonnees::image("data\\graphics\\window\\gameover.png", 800, 400);
         DossierDonnees::image("data\\graphics\\character\\tete.png", 17, 17);
-        DossierDonnees::image("data\\graphics\\character\\corps.png", 17, 17);
+        // The body's 17-pixel cell in a 20 x 23 box, as in the game: the snake
+        // can run into itself.
+        DossierDonnees::image("data\\graphics\\character\\corps.png", 20, 23);
         DossierDonnees::son("data\\sounds\\croc.wav", 0.1f);
         DossierDonnees::son("data\\sounds\\GameOver.ogg", 2.f);
         DossierDonnees::son("data\\sounds\\bgm.ogg", 3.f);
@@ -272,6 +274,28 @@ TEST_F(InfSystemTest, LeavingTheFieldEndsTheGame)
             jingle || (son->getBuffer() == m_manager.getSoudBuffer("data\\sounds\\GameOver.ogg") &&
                        son->getStatus() == sf::Sound::Playing);
     EXPECT_TRUE(jingle);
+}
+
+TEST_F(InfSystemTest, TheStepThatRunsIntoTheBodyEndsTheGameInItsFrame)
+{
+    commencer();
+    // Up, right, then down onto the body: only the third step meets it.
+    const sf::Keyboard::Key virages[] = {sf::Keyboard::Up, sf::Keyboard::Right, sf::Keyboard::Down};
+    for (sf::Keyboard::Key virage : virages)
+    {
+        ASSERT_EQ(m_systeme->getEtat(), InfSystem::ETAT_JEU);
+        m_systeme->checkEvent(appui(virage));
+        // A frame without a step leaves everything as it was.
+        const sf::Vector2f avant = snake().getPosition();
+        m_systeme->action();
+        ASSERT_EQ(snake().getPosition(), avant);
+        ASSERT_EQ(m_systeme->getEtat(), InfSystem::ETAT_JEU);
+        Horloge::avancer(0.2);
+        m_systeme->action();
+    }
+    EXPECT_EQ(m_systeme->getEtat(), InfSystem::ETAT_MENU);
+    EXPECT_EQ(snake().getTaille(), 7);
+    EXPECT_EQ(snake().getPosition(), sf::Vector2f(500.f, 93.f)) << "the snake starts afresh";
 }
 
 TEST_F(InfSystemTest, EachStateDrawsItsOwnScreen)
