@@ -175,7 +175,8 @@ void InfSystem::action()
     m_Map.collisionAvecEntity(*m_Personnage);
     // bouger looks for the body where the head stood before its step. In the
     // many frames without a step that answer still holds, and only a step
-    // calls for a second look, where the head now stands.
+    // calls for a second look, where the head now stands. The player only
+    // ever steers with the four directions, so a step always moves the head.
     const sf::Vector2f avant = m_Personnage->getPosition();
     const bool intact = m_Personnage->bouger();
     const bool aBouge = m_Personnage->getPosition() != avant;
