@@ -198,6 +198,8 @@ void InfSystem::action()
         return;
 
     m_Map.collisionAvecEntity(*m_Personnage);
+    // bouger answers for the snake before its step; collision for after it.
+    // The snake keeps the last answer, so the body is looked at once a step.
     m_Personnage->bouger();
     const bool perdu = m_Personnage->collision() || !m_Map.peuxContinuer(*m_Personnage);
     if (perdu)

@@ -13,6 +13,13 @@ class Score;
 class Entity
 {
   public:
+    // Kinds run from 0 to NOMBRE_TYPES - 1; any other becomes TYPE_TEST.
+    static constexpr int NOMBRE_TYPES = 8;
+    static constexpr int TYPE_TEST = 0;
+    // Seconds a pickup lies on the field, and how long it blinks before it goes.
+    static constexpr float DUREE_DE_VIE = 15.f;
+    static constexpr float DUREE_CLIGNOTEMENT = 4.f;
+
     Entity(sf::RenderWindow& app, RessourceManager& ressourceManager, int type, float x, float y);
     ~Entity();
     Entity(const Entity&) = delete;
@@ -20,8 +27,10 @@ class Entity
 
     void estPris(Personnage& Joueur, Score& Score);
     void afficher();
+    // Updates the blinking; true once the pickup's time is over.
     bool existe();
     sf::Sprite getSprite() const;
+    int getType() const;
 
   private:
     int m_type;

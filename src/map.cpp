@@ -1,17 +1,27 @@
 #include "map.hpp"
 
 #include "entity.hpp"
+#include "fonctions.hpp"
 #include "personnage.hpp"
 #include "ressourcemanager.hpp"
 
-// The pickups are still to come: the field only shows its backdrop and
-// tells whether the snake is inside it.
+namespace
+{
+// The field keeps this many pickups; each one that goes is replaced at once.
+const int ENTITES_DEPART = 3;
+// The head's box is pulled in this far on each side before it meets a pickup,
+// so that a pickup is taken only when the head really stands on it.
+const int MARGE_ENTITE = 10;
+// Kinds are drawn over 0..10: every draw above the last kind gives the test
+// pickup, which thus comes out about four times as often as each other kind.
+const int TIRAGE_TYPE = 10;
+} // namespace
+
 Map::Map() : m_App(nullptr), m_RManager(nullptr), m_Score(nullptr) {}
 
 Map::~Map()
 {
-    for (Entity* entity : m_Entity)
-        delete entity;
+    supprimerEntity();
 }
 
 bool Map::charger(RessourceManager* manager, sf::RenderWindow* app, Score* Score)
@@ -20,15 +30,27 @@ bool Map::charger(RessourceManager* manager, sf::RenderWindow* app, Score* Score
     m_App = app;
     m_Score = Score;
     m_Background.setTexture(*m_RManager->getImage("data\\graphics\\map\\background.png"));
+    creerEntity(ENTITES_DEPART);
     return true;
 }
 
-void Map::reinitialiser() {}
+void Map::reinitialiser()
+{
+    supprimerEntity();
+    creerEntity(ENTITES_DEPART);
+}
+
 void Map::afficherBackground()
 {
     m_App->draw(m_Background);
 }
-void Map::afficherEntity() {}
+
+void Map::afficherEntity()
+{
+    for (Entity* entity : m_Entity)
+        entity->afficher();
+}
+
 // The field stops one step short of the right and bottom edges, and lets the
 // head's reference point (8 pixels below its corner) reach one step above the top.
 bool Map::peuxContinuer(Personnage& Joueur)
@@ -37,6 +59,75 @@ bool Map::peuxContinuer(Personnage& Joueur)
     const sf::Vector2f p = Joueur.getPosition();
     return p.x >= 0.f && p.y >= -pas && p.x < LARGEUR - pas && p.y < HAUTEUR - pas;
 }
-void Map::collisionAvecEntity(Personnage&) {}
-void Map::creerEntity(int) {}
-void Map::actionEntity() {}
+
+void Map::collisionAvecEntity(Personnage& Joueur)
+{
+    // Only the head's size counts; it stands at its reference point. Taking a
+    // pickup changes neither.
+    const sf::Vector2f repere = Joueur.getPosition();
+    const sf::Sprite tete = Joueur.getSprite(0);
+    // The list grows by a replacement for each pickup taken: a replacement
+    // that lands under the head is taken in the same pass.
+    for (std::size_t i = 0; i < m_Entity.size();)
+    {
+        if (!Fonctions::collisionSpriteSprite(tete, m_Entity[i]->getSprite(), MARGE_ENTITE, repere))
+        {
+            ++i;
+            continue;
+        }
+        m_Entity[i]->estPris(Joueur, *m_Score);
+        retirerEntity(i);
+        creerEntity(1);
+    }
+}
+
+void Map::creerEntity(int nombre)
+{
+    for (int n = 0; n < nombre; ++n)
+    {
+        // Drawn in this order, one pickup after the other; the corner falls
+        // where a pickup the size of a cell still fits in the window.
+        const int type = Fonctions::random(0, TIRAGE_TYPE);
+        const int x = Fonctions::random(0, LARGEUR - Personnage::PAS);
+        const int y = Fonctions::random(0, HAUTEUR - Personnage::PAS);
+        m_Entity.push_back(
+            new Entity(*m_App, *m_RManager, type, static_cast<float>(x), static_cast<float>(y)));
+    }
+}
+
+void Map::actionEntity()
+{
+    for (std::size_t i = 0; i < m_Entity.size();)
+    {
+        if (!m_Entity[i]->existe())
+        {
+            ++i;
+            continue;
+        }
+        retirerEntity(i);
+        creerEntity(1);
+    }
+}
+
+std::size_t Map::getNombreEntity() const
+{
+    return m_Entity.size();
+}
+
+const Entity& Map::getEntity(std::size_t i) const
+{
+    return *m_Entity.at(i);
+}
+
+void Map::retirerEntity(std::size_t i)
+{
+    delete m_Entity[i];
+    m_Entity.erase(m_Entity.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+void Map::supprimerEntity()
+{
+    for (Entity* entity : m_Entity)
+        delete entity;
+    m_Entity.clear();
+}

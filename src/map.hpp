@@ -2,6 +2,7 @@
 #define ZORLANE_MAP_HPP
 
 #include <SFML/Graphics.hpp>
+#include <cstddef>
 #include <vector>
 
 class Entity;
@@ -31,7 +32,15 @@ class Map
     void creerEntity(int nombre);
     void actionEntity();
 
+    // The pickups on the field, in the order they were created.
+    std::size_t getNombreEntity() const;
+    const Entity& getEntity(std::size_t i) const;
+
   private:
+    // Deletes the pickup and closes the gap, keeping the others' order.
+    void retirerEntity(std::size_t i);
+    void supprimerEntity();
+
     sf::RenderWindow* m_App;
     sf::Sprite m_Background;
     RessourceManager* m_RManager;

@@ -172,6 +172,7 @@ bool Personnage::bouger()
     m_Direction.insert(m_Direction.begin(), m_Direction.front());
     m_Direction.pop_back();
     m_ClockDeplacement.restart();
+    m_collisionConnue = false;
     return intact;
 }
 
@@ -179,11 +180,15 @@ bool Personnage::collision() const
 {
     // The head is tested with the neck's box, the size the body shares. The
     // neck always lies next to the head, so only cells from the third on count.
+    if (m_collisionConnue)
+        return m_collision;
     const sf::Vector2f repere = getPosition();
-    for (std::size_t i = 2; i < m_Sprite.size(); ++i)
-        if (Fonctions::collisionSpriteSprite(*m_Sprite[1], *m_Sprite[i], MARGE_COLLISION, repere))
-            return true;
-    return false;
+    m_collision = false;
+    for (std::size_t i = 2; i < m_Sprite.size() && !m_collision; ++i)
+        m_collision =
+            Fonctions::collisionSpriteSprite(*m_Sprite[1], *m_Sprite[i], MARGE_COLLISION, repere);
+    m_collisionConnue = true;
+    return m_collision;
 }
 
 void Personnage::ajoutterQueue(int nb)
@@ -281,6 +286,7 @@ void Personnage::ajoutterCellule(int direction, const sf::Texture& image, sf::Ve
     sprite->setPosition(position);
     m_Sprite.push_back(sprite);
     m_Direction.push_back(direction);
+    m_collisionConnue = false;
 }
 
 sf::Texture& Personnage::imageCorps() const

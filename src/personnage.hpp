@@ -67,6 +67,11 @@ class Personnage
     std::vector<sf::Sprite*> m_Sprite;
     Horloge m_ClockDeplacement;
     RessourceManager* m_RManager;
+    // The self-collision answer, kept until a cell moves or is added (a new
+    // picture keeps the cell's size): bouger and collision both ask it each
+    // frame, and frames without a step need no new look at the body.
+    mutable bool m_collisionConnue = false;
+    mutable bool m_collision = false;
 };
 
 #endif

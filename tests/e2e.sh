@@ -9,7 +9,8 @@
 #   CLOSE_HELPER  fermer_fenetre, which sends a window a close request
 #   SOURCE_DIR    the repository root, holding data/ with the pictures to compare
 #   RUN_DIR       working directory of the game (default: SOURCE_DIR)
-#   SCENARIO      parcours, fermeture, quitter, partie_score (default: all of them)
+#   SCENARIO      parcours, fermeture, quitter, partie_score, ramasser, fin_de_partie
+#                 (default: all of them)
 # Uses $DISPLAY, or starts its own Xvfb when it is unset.
 
 # "check && ok ... || echec ..." is meant: ok only prints.
@@ -26,7 +27,7 @@ SOURCES=$(realpath "$3")
 DOSSIER_JEU=$(realpath "${4:-$SOURCES}")
 shift $(($# < 4 ? $# : 4))
 SCENARIOS=("$@")
-[ ${#SCENARIOS[@]} -eq 0 ] && SCENARIOS=(parcours fermeture quitter partie_score)
+[ ${#SCENARIOS[@]} -eq 0 ] && SCENARIOS=(parcours fermeture quitter partie_score ramasser fin_de_partie)
 for f in "$JEU" "$FERMER"; do
     [ -x "$f" ] || { echo "not an executable: $f" >&2; exit 2; }
 done
@@ -43,6 +44,7 @@ PID_JEU=""
 PID_XVFB=""
 
 nettoyer() {
+    [ -n "${PID_PARTIE:-}" ] && kill -CONT "$PID_PARTIE" 2>/dev/null
     if [ -n "$PID_JEU" ] && kill -0 "$PID_JEU" 2>/dev/null; then
         kill "$PID_JEU" 2>/dev/null
         wait "$PID_JEU" 2>/dev/null
@@ -73,7 +75,7 @@ depuis() { awk -v a="$1" -v b="$(maintenant)" 'BEGIN { printf "%.2f", b - a }'; 
 vrai() { awk -v a="$1" -v b="$3" "BEGIN { exit !(a $2 b) }"; }
 t() { timeout 15 "$@"; }
 
-for outil in xdotool xprop import convert compare identify sox; do
+for outil in xdotool xprop import convert compare identify sox soxi python3; do
     command -v "$outil" >/dev/null || fatal "$outil is not installed"
 done
 for image in background.png menu.png intro.png commencer.png quitter.png continuer.png \
@@ -638,11 +640,208 @@ partie_score() {
     attendre_fin "a close request during play"
 }
 
+# ------------------------------------------------- pickups and game over
+
+REPERER=$SOURCES/tests/reperer.py
+
+# The game itself (under timeout), frozen while the test looks at the field:
+# the window keeps its last picture, and the game's clocks run on.
+PID_PARTIE=""
+geler() { kill -STOP "$PID_PARTIE"; }
+degeler() { kill -CONT "$PID_PARTIE"; }
+
+# One step of the slowest snake, frozen before and after: thawed, the snake,
+# whose step is long overdue, steps at once; the keys $1 (may be empty) are
+# pressed; it is frozen again well within the half second before its next
+# step, and stays so until that half second has run out.
+un_pas() {
+    degeler
+    sleep 0.1
+    # shellcheck disable=SC2086
+    [ -n "$1" ] && t xdotool key $1
+    sleep 0.1
+    geler
+    sleep 0.35
+}
+
+# Reads the screenshot $1 with reperer.py (the head heading $2, if given, and
+# not planning for the pickups listed in the file $3): sets $TETE ("x y" of
+# the head's corner), $OBJETS (one "kind x y" line per pickup), $SERPENT
+# (pixels of the snake) and $CHEMIN ("kind x y keys..." or "aucun").
+lire_champ() {
+    local sortie
+    sortie=$(python3 "$REPERER" "$1" "$SOURCES/data" "${@:2}") || fatal "reperer.py failed on $1"
+    TETE=$(awk '$1 == "tete" { print $2, $3 }' <<<"$sortie")
+    OBJETS=$(awk '$1 == "objet" { print $2, $3, $4 }' <<<"$sortie")
+    SERPENT=$(awk '$1 == "serpent" { print $2 }' <<<"$sortie")
+    CHEMIN=$(awk '$1 == "chemin" { $1 = ""; sub(/^ /, ""); print }' <<<"$sortie")
+}
+nombre_objets() { [ -z "$OBJETS" ] && echo 0 || wc -l <<<"$OBJETS"; }
+
+# Three pickups at the start of play; the head steered onto one makes the
+# snake longer and bites, on a recording without music (the game runs on
+# without its music files).
+ramasser() {
+    etape "three pickups at the start of play; the head steered onto one"
+    local dossier=$TMP/sans_musique
+    mkdir -p "$dossier"
+    cp -r "$DOSSIER_JEU/data" "$dossier/"
+    rm -f "$dossier"/data/sounds/bgm*.ogg
+    printf 'drivers=wave\ndither=false\n[wave]\nfile=%s\n' "$TMP/sortie.wav" >"$TMP/alsoft.conf"
+    DOSSIER_JEU=$dossier lancer env ALSOFT_DRIVERS=wave ALSOFT_CONF="$TMP/alsoft.conf"
+
+    attendre_intro
+    sleep 0.3
+    touche "$INTRO" Escape
+    attendre_fenetre_jeu 5
+    verifier_ecran "$JEU_F" menu "after the intro"
+    cliquer "$JEU_F" "$COMMENCER"
+    pointer "$JEU_F" "20 390"
+    # The slowest snake: a step every half second.
+    t xdotool key KP_Add KP_Add KP_Add KP_Add KP_Add KP_Add KP_Add KP_Add
+    verifier_jeu "$JEU_F" "click on the start button"
+    t import -window "$JEU_F" "$TMP/depart.png" 2>/dev/null
+    lire_champ "$TMP/depart.png"
+    [ "$(nombre_objets)" -eq 3 ] && ok "three pickups on the field at the start of play" ||
+        echec "$(nombre_objets) pickup(s) found at the start of play, not 3: ${OBJETS//$'\n'/; }"
+    [ -n "$TETE" ] || fatal "no head found on the playfield"
+    PID_PARTIE=$(cat "/proc/$PID_JEU/task/$PID_JEU/children") || fatal "the game's process is gone"
+    PID_PARTIE=${PID_PARTIE// /}
+    geler
+
+    local cap=Left essai cible touches k n avant pris=""
+    local capture=$TMP/ramasser.png
+    for essai in 1 2 3 4 5 6; do
+        # Fresh pickups, until one lies on a line the head can reach; the
+        # older ones may expire on the way.
+        t import -window "$JEU_F" "$capture" 2>/dev/null
+        lire_champ "$capture"
+        echo "$OBJETS" >"$TMP/vieux.txt"
+        un_pas "F2 F2 F2"
+        t import -window "$JEU_F" "$capture" 2>/dev/null
+        lire_champ "$capture" "$cap" "$TMP/vieux.txt"
+        [ -n "$TETE" ] || fatal "no head found on the playfield"
+        echo "head at $TETE heading $cap; pickups: ${OBJETS//$'\n'/; }; way: $CHEMIN"
+        [ "$CHEMIN" = aucun ] && continue
+        read -r -a touches <<<"$CHEMIN"
+        cible="${touches[*]:0:3}"
+        touches=("${touches[@]:3}")
+        # Each step costs the test a screenshot or two while the game's clocks
+        # run on: a long way could outlast the pickup's 15 seconds.
+        if ((${#touches[@]} > 12)); then
+            echo "  too far (${#touches[@]} steps): more pickups"
+            continue
+        fi
+        avant=$SERPENT
+        # The next step goes on ahead; each step presses the key of the one
+        # after it.
+        n=${#touches[@]}
+        for ((k = 0; k < n; k++)); do
+            un_pas "${touches[k]}"
+        done
+        ((n > 0)) && cap=${touches[n - 1]}
+        un_pas ""
+        t import -window "$JEU_F" "$capture" 2>/dev/null
+        lire_champ "$capture"
+        if grep -qx "$cible" <<<"$OBJETS"; then
+            echo "  the pickup $cible is still there; head at $TETE"
+            continue
+        fi
+        pris=${cible%% *}
+        ok "the head took the pickup $cible (kind x y) after $((n + 1)) steps"
+        vrai "$SERPENT" '>=' $((avant + 150)) &&
+            ok "the snake is longer: $avant -> $SERPENT pixels" ||
+            echec "the snake did not grow: $avant -> $SERPENT pixels"
+        break
+    done
+    degeler
+    [ -n "$pris" ] || fatal "no pickup taken in $essai tries"
+
+    touche "$JEU_F" Escape
+    verifier_ecran "$JEU_F" pause "Escape during play"
+    cliquer "$JEU_F" "$RETOUR"
+    verifier_ecran "$JEU_F" menu "click on the back-to-menu button"
+    touche "$JEU_F" Escape
+    attendre_outro
+    touche "$OUTRO" Escape
+    attendre_fin "Escape in the start menu"
+
+    # Frozen, the game writes no sound either, so the recording cannot be
+    # timed against the take; without music, though, any sound in it is a
+    # pickup's, and the bite is told from the cortex effect by its length.
+    etape "the bite, from the recording of the game's sound output"
+    [ -s "$TMP/sortie.wav" ] || fatal "no recording: is OpenAL Soft's wave output available?"
+    local son=croc plages p debut fin longueur trouve=""
+    [ "$pris" = 6 ] && son=cortex
+    longueur=$(soxi -D "$dossier/data/sounds/$son.wav")
+    mapfile -t plages < <(plages_sonores)
+    echo "sound heard (seconds in the recording): ${plages[*]:-none}; $son.wav lasts $longueur s"
+    for p in "${plages[@]}"; do
+        read -r debut fin <<<"$p"
+        proches "$(duree "$debut" "$fin")" "$longueur" 0.15 && trouve="$debut $fin"
+    done
+    [ -n "$trouve" ] && ok "$son.wav sounds when the pickup is taken ($trouve)" ||
+        echec "no sound as long as $son.wav in the recording"
+}
+
+# A game left to run off the field: the game-over picture, then the
+# statistics screen, then the start menu.
+fin_de_partie() {
+    etape "the snake leaves the field: game over, statistics, start menu"
+    convert -size 800x400 xc:black "$IMAGES/gameover.png" -composite png24:"$TMP/gameover.png"
+    masquer "$TMP/gameover.png" "$TMP/gameover.png"
+    distincts gameover champ 30
+    lancer
+    attendre_intro
+    sleep 0.3
+    touche "$INTRO" Escape
+    attendre_fenetre_jeu 5
+    verifier_ecran "$JEU_F" menu "after the intro"
+    cliquer "$JEU_F" "$COMMENCER"
+    verifier_jeu "$JEU_F" "click on the start button"
+    # The fastest snake: 30 steps left off the field in a few seconds.
+    pointer "$JEU_F" "20 390"
+    t xdotool key KP_Subtract KP_Subtract KP_Subtract
+    attendre_ecran "$JEU_F" gameover 15 && ok "the game-over picture shows once the head leaves the field" ||
+        fatal "no game-over picture after the snake ran off the field"
+    verifier_statistiques
+    verifier_ecran "$JEU_F" menu "after the game's end"
+    touche "$JEU_F" Escape
+    attendre_outro
+    touche "$OUTRO" Escape
+    attendre_fin "Escape in the start menu after a game"
+}
+
+# The statistics screen after the game-over picture: its picture with the six
+# figures written over its right half (masked here); any key goes on to the
+# start menu.
+verifier_statistiques() {
+    convert -size 800x400 xc:black "$IMAGES/stats.png" -composite \
+        -fill black -draw 'rectangle 380,100 799,345' png24:"$TMP/stats.png"
+    masquer "$TMP/stats.png" "$TMP/stats.png"
+    local debut n
+    debut=$(maintenant)
+    while vrai "$(depuis "$debut")" '<' 8; do
+        if comparer "$JEU_F" menu && vrai "$ECART" '<' 1; then
+            echec "the start menu came back without the statistics screen"
+            return 0
+        fi
+        convert "$CAPTURE" -fill black -draw 'rectangle 380,100 799,345' "$CAPTURE"
+        n=$(compare -metric AE -fuzz 5% "$CAPTURE" "$TMP/stats.png" null: 2>&1)
+        if awk -v n="$n" 'BEGIN { exit !(n == n + 0 && n * 100 / 320000 < 1) }'; then
+            ok "the statistics screen follows the game-over picture"
+            touche "$JEU_F" space
+            return 0
+        fi
+        sleep 0.1
+    done
+    echec "no statistics screen after the game-over picture"
+}
+
 DEBUT=$(maintenant)
 for s in "${SCENARIOS[@]}"; do
     case "$s" in
-    parcours | fermeture | quitter) "$s" ;;
-    partie_score) "$s" ;;
+    parcours | fermeture | quitter | partie_score | ramasser | fin_de_partie) "$s" ;;
     *) fatal "unknown scenario $s" ;;
     esac
 done

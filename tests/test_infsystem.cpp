@@ -70,7 +70,9 @@ class InfSystemTest : public ::testing::Test
         DossierDonnees::image("data\\graphics\\window\\intro.png", 800, 400);
         DossierDonnees::image("data\\graphics\\window\\gameover.png", 800, 400);
         DossierDonnees::image("data\\graphics\\character\\tete.png", 17, 17);
-        DossierDonnees::image("data\\graphics\\character\\corps.png", 17, 17);
+        // The body's 17-pixel cell in a 20 x 23 box, as in the game: the snake
+        // can run into itself.
+        DossierDonnees::image("data\\graphics\\character\\corps.png", 20, 23);
         DossierDonnees::son("data\\sounds\\croc.wav", 0.1f);
         DossierDonnees::son("data\\sounds\\GameOver.ogg", 2.f);
         DossierDonnees::son("data\\sounds\\bgm.ogg", 3.f);
@@ -319,6 +321,31 @@ TEST_F(InfSystemTest, TheFinishedGamesScoreStaysUntilTheNextGame)
     EXPECT_LT(m_systeme->getScore().getDureePartie(), 0.1f);
     EXPECT_EQ(m_systeme->getScore().getMultiplier(), 1.f);
     EXPECT_EQ(m_systeme->getScore().getScore(), 0.0);
+}
+
+TEST_F(InfSystemTest, TheStepThatRunsIntoTheBodyEndsTheGameInItsFrame)
+{
+    commencer();
+    // For the game over: a click cuts its picture short, a key ends the statistics.
+    evenements_x11::relacheBouton(m_fenetre, 400, 200);
+    evenements_x11::touche(m_fenetre, "a");
+    // Up, right, then down onto the body: only the third step meets it.
+    const sf::Keyboard::Key virages[] = {sf::Keyboard::Up, sf::Keyboard::Right, sf::Keyboard::Down};
+    for (sf::Keyboard::Key virage : virages)
+    {
+        ASSERT_EQ(m_systeme->getEtat(), InfSystem::ETAT_JEU);
+        m_systeme->checkEvent(appui(virage));
+        // A frame without a step leaves everything as it was.
+        const sf::Vector2f avant = snake().getPosition();
+        m_systeme->action();
+        ASSERT_EQ(snake().getPosition(), avant);
+        ASSERT_EQ(m_systeme->getEtat(), InfSystem::ETAT_JEU);
+        Horloge::avancer(0.2);
+        m_systeme->action();
+    }
+    EXPECT_EQ(m_systeme->getEtat(), InfSystem::ETAT_MENU);
+    EXPECT_EQ(snake().getTaille(), 7);
+    EXPECT_EQ(snake().getPosition(), sf::Vector2f(500.f, 93.f)) << "the snake starts afresh";
 }
 
 TEST_F(InfSystemTest, EachStateDrawsItsOwnScreen)
