@@ -323,3 +323,31 @@ const EcranMenu& InfSystem::getPause() const
 {
     return m_PAUSE;
 }
+
+// Last in the file: Xlib's macros (None, Status...) would clash with the
+// window library's names above.
+#include <X11/Xlib.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+
+bool InfSystem::ecranDisponible()
+{
+    // Opening the display, not just reading DISPLAY, also catches a display
+    // that is named but gone, such as a closed session's. The connection stays
+    // open for the whole run: a display server that resets when its last
+    // client leaves (Xvfb does) would refuse the window library's connection
+    // that comes right after.
+    static std::unique_ptr<Display, int (*)(Display*)> ecran(nullptr, XCloseDisplay);
+    ecran.reset(XOpenDisplay(nullptr));
+    if (ecran)
+        return true;
+    const char* nom = std::getenv("DISPLAY");
+    std::cerr << "zorlane: no X display to open a window on ("
+              << (nom != nullptr && *nom != '\0' ? std::string("cannot reach DISPLAY=") + nom
+                                                 : std::string("DISPLAY is not set"))
+              << "): start the game from a desktop session, or under a virtual display with "
+                 "xvfb-run\n";
+    return false;
+}

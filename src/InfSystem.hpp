@@ -53,6 +53,12 @@ class InfSystem
     // its frame rate, which a re-creation would otherwise drop.
     static void creerFenetre(sf::RenderWindow& App, const std::string& titre, sf::Uint32 style);
 
+    // Whether a window can be opened at all: the window library draws through
+    // an X display and aborts the program when there is none. Without one,
+    // says on stderr what is missing and how to get it. The display found is
+    // held until the program ends.
+    static bool ecranDisponible();
+
     int getEtat() const;
     const sf::Text& getFPS() const;
     const Personnage& getPersonnage() const;

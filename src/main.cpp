@@ -5,6 +5,11 @@
 
 int main()
 {
+    // Without a display the window library aborts, leaving a core file and no
+    // word of what went wrong.
+    if (!InfSystem::ecranDisponible())
+        return 1;
+
     // Declared in this order so that they are destroyed controller first,
     // then the manager, then the window.
     sf::RenderWindow App;

@@ -3,7 +3,10 @@
 #include "fonctions.hpp"
 #include "horloge.hpp"
 
+#include <alc.h>
 #include <algorithm>
+#include <filesystem>
+#include <iostream>
 
 namespace
 {
@@ -25,6 +28,28 @@ T* chercherOuCharger(std::vector<std::string>& chemins, std::vector<T*>& ressour
     return ressource;
 }
 
+RessourceManager::DetectionSon& detectionCourante()
+{
+    static RessourceManager::DetectionSon detection = RessourceManager::appareilAudioOuvert;
+    return detection;
+}
+
+// A game started from another folder finds none of its pictures and shows
+// black windows with buttons that cannot be hit: name the folder it looked for.
+void signalerDossierDonnees()
+{
+    std::error_code erreur;
+    if (std::filesystem::is_directory(RessourceManager::DOSSIER_DONNEES, erreur))
+        return;
+    std::filesystem::path dossier =
+        std::filesystem::absolute(RessourceManager::DOSSIER_DONNEES, erreur);
+    if (erreur)
+        dossier = RessourceManager::DOSSIER_DONNEES;
+    std::cerr << "zorlane: no asset folder " << dossier.string()
+              << ": pictures, sounds and font are missing; start the game from the folder that "
+                 "holds data/\n";
+}
+
 // Escape, a mouse-button release or a close request end a fade early.
 bool coupeLeDegrade(sf::RenderWindow& App, const sf::Event& Event)
 {
@@ -43,7 +68,17 @@ bool coupeLeDegrade(sf::RenderWindow& App, const sf::Event& Event)
 }
 } // namespace
 
-RessourceManager::RessourceManager() = default;
+const char* const RessourceManager::DOSSIER_DONNEES = "data";
+
+RessourceManager::RessourceManager()
+{
+    signalerDossierDonnees();
+    // The music member was built first, and with it the audio library's
+    // device: the question has its answer now.
+    m_sonDisponible = detectionCourante()();
+    if (!m_sonDisponible)
+        std::cerr << "zorlane: no audio device could be opened; the game plays without sound\n";
+}
 
 RessourceManager::~RessourceManager()
 {
@@ -120,6 +155,8 @@ bool RessourceManager::afficheImageEnDegrade(sf::RenderWindow& App, std::string 
 
 bool RessourceManager::joueSon(std::string destination)
 {
+    if (!m_sonDisponible)
+        return true;
     auto libre =
         std::find_if(m_Sound.begin(), m_Sound.end(),
                      [](const sf::Sound* son) { return son->getStatus() == sf::Sound::Stopped; });
@@ -140,10 +177,12 @@ bool RessourceManager::joueSon(std::string destination)
 
 void RessourceManager::changerBGM(std::string destination)
 {
+    m_cheminBGM = destination;
+    if (!m_sonDisponible)
+        return;
     m_BGM.setVolume(25.f);
     m_BGM.setLoop(true);
     m_BGM.stop();
-    m_cheminBGM = destination;
     m_BGMOuverte = m_BGM.openFromFile(Fonctions::cheminFichier(destination));
     if (m_BGMOuverte)
         m_BGM.play();
@@ -151,14 +190,31 @@ void RessourceManager::changerBGM(std::string destination)
 
 void RessourceManager::pauseBGM()
 {
-    m_BGM.pause();
+    if (m_sonDisponible)
+        m_BGM.pause();
 }
 
 void RessourceManager::reprendreBGM()
 {
     // A stream whose file failed to open must stay silent.
-    if (m_BGMOuverte)
+    if (m_sonDisponible && m_BGMOuverte)
         m_BGM.play();
+}
+
+bool RessourceManager::sonDisponible() const
+{
+    return m_sonDisponible;
+}
+
+bool RessourceManager::appareilAudioOuvert()
+{
+    ALCcontext* contexte = alcGetCurrentContext();
+    return contexte != nullptr && alcGetContextsDevice(contexte) != nullptr;
+}
+
+void RessourceManager::setDetectionSon(DetectionSon detection)
+{
+    detectionCourante() = detection ? std::move(detection) : DetectionSon(appareilAudioOuvert);
 }
 
 const std::string& RessourceManager::getCheminBGM() const

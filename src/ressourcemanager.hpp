@@ -3,15 +3,23 @@
 
 #include <SFML/Audio.hpp>
 #include <SFML/Graphics.hpp>
+#include <functional>
 #include <string>
 #include <vector>
 
 // Owns every picture and sound buffer the game loads, cached by the exact
 // path string, the pool of effect players and the background music. It
 // outlives everything that holds the pointers it hands out.
+//
+// It looks at its surroundings once, when built: without the asset folder, or
+// without a sound device, it says so in one line on stderr and the game runs
+// on, with empty resources or in silence.
 class RessourceManager
 {
   public:
+    // Every asset path starts with this folder, taken under the working directory.
+    static const char* const DOSSIER_DONNEES;
+
     RessourceManager();
     ~RessourceManager();
     RessourceManager(const RessourceManager&) = delete;
@@ -29,10 +37,26 @@ class RessourceManager
     bool afficheImageEnDegrade(sf::RenderWindow& App, std::string destination,
                                float tempsTransition, float tempsAffichage);
 
+    // Without a sound device these four play nothing and touch no player:
+    // the audio library's music thread would otherwise spin on errors. The
+    // music path is still recorded and joueSon still answers true.
     bool joueSon(std::string destination);
     void changerBGM(std::string destination);
     void pauseBGM();
     void reprendreBGM();
+
+    // Whether this manager plays sound: the answer it got when it was built.
+    bool sonDisponible() const;
+
+    // True when the audio library holds a context on an open sound device.
+    // The library opens its device with its first audio object and closes it
+    // with the last, so this is only meaningful while one lives.
+    static bool appareilAudioOuvert();
+
+    // The question a new manager asks about the sound device. Tests replace
+    // it; an empty function restores appareilAudioOuvert.
+    using DetectionSon = std::function<bool()>;
+    static void setDetectionSon(DetectionSon detection);
 
     // Opacity 0..255 of a fade at time t.
     static int opaciteDegrade(float t, float tempsTransition, float tempsAffichage);
@@ -51,6 +75,7 @@ class RessourceManager
     sf::Music m_BGM;
     std::string m_cheminBGM;
     bool m_BGMOuverte = false;
+    bool m_sonDisponible = false;
 };
 
 #endif

@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/paquets.sh
 installer_paquets "${PAQUETS_CONSTRUCTION[@]}" googletest libgtest-dev libbenchmark-dev \
-    libx11-dev xvfb xauth xdotool x11-utils imagemagick sox vorbis-tools \
+    xvfb xauth xdotool x11-utils imagemagick sox vorbis-tools \
     desktop-file-utils fonts-quicksand python3 tesseract-ocr
 # The by-hand build needs only the build packages: with GoogleTest hidden
 # from CMake the tests must step aside and the game still configure.
