@@ -1,9 +1,9 @@
-#include "dossier_donnees.hpp"
 #include "entity.hpp"
 #include "horloge.hpp"
 #include "personnage.hpp"
 #include "ressourcemanager.hpp"
 #include "score.hpp"
+#include "terrain_de_test.hpp"
 
 #include <SFML/Graphics.hpp>
 #include <gtest/gtest.h>
@@ -34,25 +34,12 @@ sf::Color couleurDe(int type)
     return sf::Color(static_cast<sf::Uint8>(30 * type), 200, static_cast<sf::Uint8>(100 + type));
 }
 
-class EntityTest : public ::testing::Test
+class EntityTest : public TerrainDeTest
 {
   protected:
-    static void SetUpTestSuite()
-    {
-        s_fenetre = new sf::RenderWindow(sf::VideoMode(800, 400), "zorlane", sf::Style::None);
-    }
-
-    static void TearDownTestSuite()
-    {
-        delete s_fenetre;
-        s_fenetre = nullptr;
-    }
-
     void SetUp() override
     {
-        // The mode switches ask for music that is not there; keep the log quiet.
-        m_journal = sf::err().rdbuf(nullptr);
-        Horloge::utiliserTempsManuel();
+        TerrainDeTest::SetUp();
         // Each kind's picture has its own colour, so that a drawing tells them apart.
         for (int type = 0; type < Entity::NOMBRE_TYPES; ++type)
             DossierDonnees::image(IMAGES[type], 17, 17, couleurDe(type));
@@ -65,12 +52,6 @@ class EntityTest : public ::testing::Test
         DossierDonnees::son(CORTEX, 2.f, 660.f);
     }
 
-    void TearDown() override
-    {
-        Horloge::utiliserTempsReel();
-        sf::err().rdbuf(m_journal);
-    }
-
     sf::Image dessiner(Entity& entity)
     {
         s_fenetre->clear(sf::Color::Black);
@@ -81,15 +62,8 @@ class EntityTest : public ::testing::Test
         return capture.copyToImage();
     }
 
-    static sf::RenderWindow* s_fenetre;
-    DossierDonnees m_dossier;
     RessourceManager m_RM;
-
-  private:
-    std::streambuf* m_journal = nullptr;
 };
-
-sf::RenderWindow* EntityTest::s_fenetre = nullptr;
 
 // A fresh snake and score with their own manager, so that its one effect
 // player, once a pickup is taken, tells which sound was played.

@@ -1,4 +1,3 @@
-#include "dossier_donnees.hpp"
 #include "entity.hpp"
 #include "fonctions.hpp"
 #include "horloge.hpp"
@@ -6,6 +5,7 @@
 #include "personnage.hpp"
 #include "ressourcemanager.hpp"
 #include "score.hpp"
+#include "terrain_de_test.hpp"
 
 #include <SFML/Graphics.hpp>
 #include <gtest/gtest.h>
@@ -45,24 +45,12 @@ std::vector<int> tiragesPour(int type, int x, int y)
     return {tiragePour(type, 10), tiragePour(x, 783), tiragePour(y, 383)};
 }
 
-class MapTest : public ::testing::Test
+class MapTest : public TerrainDeTest
 {
   protected:
-    static void SetUpTestSuite()
-    {
-        s_fenetre = new sf::RenderWindow(sf::VideoMode(800, 400), "zorlane", sf::Style::None);
-    }
-
-    static void TearDownTestSuite()
-    {
-        delete s_fenetre;
-        s_fenetre = nullptr;
-    }
-
     void SetUp() override
     {
-        m_journal = sf::err().rdbuf(nullptr);
-        Horloge::utiliserTempsManuel();
+        TerrainDeTest::SetUp();
         for (const char* nom : IMAGES)
             DossierDonnees::image(std::string("data\\graphics\\map\\entity\\") + nom + ".png", 17,
                                   17, sf::Color::Yellow);
@@ -83,13 +71,6 @@ class MapTest : public ::testing::Test
                 return r;
             });
         m_serpent.charger(s_fenetre, &m_RM);
-    }
-
-    void TearDown() override
-    {
-        Fonctions::setTirage({});
-        Horloge::utiliserTempsReel();
-        sf::err().rdbuf(m_journal);
     }
 
     void tirer(const std::vector<int>& tirages)
@@ -118,20 +99,13 @@ class MapTest : public ::testing::Test
         return liste;
     }
 
-    static sf::RenderWindow* s_fenetre;
-    DossierDonnees m_dossier;
     RessourceManager m_RM;
     Personnage m_serpent;
     Score m_score{nullptr};
     Map m_map;
     std::deque<int> m_tirages;
     int m_nombreTirages = 0;
-
-  private:
-    std::streambuf* m_journal = nullptr;
 };
-
-sf::RenderWindow* MapTest::s_fenetre = nullptr;
 
 using Liste = std::vector<std::pair<int, sf::Vector2f>>;
 

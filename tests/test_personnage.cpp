@@ -1,8 +1,8 @@
-#include "dossier_donnees.hpp"
 #include "fonctions.hpp"
 #include "horloge.hpp"
 #include "personnage.hpp"
 #include "ressourcemanager.hpp"
+#include "terrain_de_test.hpp"
 
 #include <SFML/Graphics.hpp>
 #include <gtest/gtest.h>
@@ -49,37 +49,17 @@ const int TIRAGE_DONNANT[] = {0, 5462, 10924, 16386, 21848, 27310, 32767};
 
 using Operation = void (Personnage::*)();
 
-class PersonnageTest : public ::testing::Test
+class PersonnageTest : public TerrainDeTest
 {
   protected:
-    static void SetUpTestSuite()
-    {
-        s_fenetre = new sf::RenderWindow(sf::VideoMode(800, 400), "zorlane", sf::Style::None);
-    }
-
-    static void TearDownTestSuite()
-    {
-        delete s_fenetre;
-        s_fenetre = nullptr;
-    }
-
     void SetUp() override
     {
-        // Missing files and the absent music are expected here; keep the log quiet.
-        m_journal = sf::err().rdbuf(nullptr);
-        Horloge::utiliserTempsManuel();
+        TerrainDeTest::SetUp();
         for (const std::string& chemin :
              {TETE, CORPS, TETE_HARDCORE, TETE_MEAT, CORPS_MEAT, TETE_CORTEX, CORPS_CORTEX})
             DossierDonnees::image(chemin, 17, 17);
         for (const std::string& chemin : CORPS_HARDCORE)
             DossierDonnees::image(chemin, 17, 17);
-    }
-
-    void TearDown() override
-    {
-        Fonctions::setTirage({});
-        Horloge::utiliserTempsReel();
-        sf::err().rdbuf(m_journal);
     }
 
     // Loaded on first use, so that a test can lay out its pictures before.
@@ -155,8 +135,6 @@ class PersonnageTest : public ::testing::Test
         }
     }
 
-    static sf::RenderWindow* s_fenetre;
-    DossierDonnees m_dossier;
     RessourceManager m_RM;
     std::vector<int> m_tirages;
     std::size_t m_nombreTirages = 0;
@@ -164,10 +142,7 @@ class PersonnageTest : public ::testing::Test
   private:
     Personnage m_serpent;
     bool m_charge = false;
-    std::streambuf* m_journal = nullptr;
 };
-
-sf::RenderWindow* PersonnageTest::s_fenetre = nullptr;
 
 TEST_F(PersonnageTest, StartsAsSevenCellsHeadingLeft)
 {
