@@ -5,7 +5,7 @@
 //
 // Run from the repository's root (the game reads data/ there) on an X display:
 //   xvfb-run -a -s "-screen 0 1024x768x24" ./build/bench/zorlane_bench_trame
-// Google Benchmark's options apply (--benchmark_filter=jeu/hardcore, ...).
+// Google Benchmark's options apply (--benchmark_filter=trame/hardcore, ...).
 
 #include "InfSystem.hpp"
 #include "compteur_allocations.hpp"
@@ -16,6 +16,7 @@
 #include "ressourcemanager.hpp"
 
 #include <SFML/Graphics.hpp>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cmath>
@@ -313,61 +314,79 @@ Partie& partie(int mode, int longueur)
 
 struct Mesure
 {
-    double msNu = 0.0;
     double msJeu = 0.0;
-    double allocationsNu = 0.0;
+    double msNu = 0.0;
     double allocationsJeu = 0.0;
+    double allocationsNu = 0.0;
 };
 std::map<std::pair<int, int>, Mesure> g_mesures;
 
-using Horloge_ = std::chrono::steady_clock;
+using Montre = std::chrono::steady_clock;
 
-double millisecondes(Horloge_::time_point debut, Horloge_::time_point fin)
+double millisecondes(Montre::time_point debut, Montre::time_point fin)
 {
     return std::chrono::duration<double, std::milli>(fin - debut).count();
 }
 
-void TrameNue(benchmark::State& state, int mode, int longueur)
+double mediane(std::vector<double> v)
 {
-    const SceneNue scene = partie(mode, longueur).sceneNue();
-    const std::uint64_t allocations = CompteurAllocations::nombre();
-    const auto debut = Horloge_::now();
-    for (auto _ : state)
-        trameNue(g_banc->fenetre, scene);
-    const auto fin = Horloge_::now();
-    const double n = static_cast<double>(state.iterations());
-    Mesure& m = g_mesures[{mode, longueur}];
-    m.msNu = millisecondes(debut, fin) / n;
-    m.allocationsNu = static_cast<double>(CompteurAllocations::nombre() - allocations) / n;
-    state.counters["ms"] = m.msNu;
-    state.counters["allocs"] = m.allocationsNu;
+    if (v.empty())
+        return 0.0;
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
 }
 
-void TrameJeu(benchmark::State& state, int mode, int longueur)
+// Each iteration is a frame of the game, then a frame of the bare loop, each
+// timed on its own: both meet the same machine, whatever else runs on it. The
+// median frame keeps the figures clear of another program's bursts. The
+// benchmark's own time column is the game's frame.
+void Trame(benchmark::State& state, int mode, int longueur)
 {
     Partie& p = partie(mode, longueur);
-    const std::uint64_t allocations = CompteurAllocations::nombre();
-    const auto debut = Horloge_::now();
+    const SceneNue scene = p.sceneNue();
+    // Room set aside before counting, so that keeping the times allocates nothing.
+    std::vector<double> jeu, nu;
+    jeu.reserve(1 << 16);
+    nu.reserve(1 << 16);
+    std::uint64_t allocationsJeu = 0, allocationsNu = 0;
     for (auto _ : state)
+    {
+        const std::uint64_t a0 = CompteurAllocations::nombre();
+        const auto t0 = Montre::now();
         p.trame();
-    const auto fin = Horloge_::now();
+        const auto t1 = Montre::now();
+        const std::uint64_t a1 = CompteurAllocations::nombre();
+        trameNue(g_banc->fenetre, scene);
+        const auto t2 = Montre::now();
+        allocationsJeu += a1 - a0;
+        allocationsNu += CompteurAllocations::nombre() - a1;
+        if (jeu.size() < jeu.capacity())
+        {
+            jeu.push_back(millisecondes(t0, t1));
+            nu.push_back(millisecondes(t1, t2));
+        }
+        state.SetIterationTime(millisecondes(t0, t1) / 1000.0);
+    }
     if (!p.enJeu())
         state.SkipWithError("the game ended during the measure");
     const double n = static_cast<double>(state.iterations());
     Mesure& m = g_mesures[{mode, longueur}];
-    m.msJeu = millisecondes(debut, fin) / n;
-    m.allocationsJeu = static_cast<double>(CompteurAllocations::nombre() - allocations) / n;
-    state.counters["ms"] = m.msJeu;
-    state.counters["allocs"] = m.allocationsJeu;
-    if (m.msNu > 0.0)
-        state.counters["x_nu"] = m.msJeu / m.msNu;
+    m.msJeu = mediane(jeu);
+    m.msNu = mediane(nu);
+    m.allocationsJeu = static_cast<double>(allocationsJeu) / n;
+    m.allocationsNu = static_cast<double>(allocationsNu) / n;
+    state.counters["jeu_ms"] = m.msJeu;
+    state.counters["nu_ms"] = m.msNu;
+    state.counters["x_nu"] = m.msNu > 0.0 ? m.msJeu / m.msNu : 0.0;
+    state.counters["jeu_allocs"] = m.allocationsJeu;
+    state.counters["nu_allocs"] = m.allocationsNu;
 }
 
 void imprimerTableau()
 {
     if (g_mesures.empty())
         return;
-    std::printf("\nOne frame, ms (ratio to the bare loop drawing the same sprites):\n\n");
+    std::printf("\nOne frame, median ms (ratio to the bare loop drawing the same sprites):\n\n");
     std::printf("| cells |");
     for (const ModeBanc& m : MODES_BANC)
         std::printf(" %s |", m.nom);
@@ -475,14 +494,12 @@ int main(int argc, char** argv)
     for (int mode = 0; mode < static_cast<int>(std::size(MODES_BANC)); ++mode)
         for (int longueur : LONGUEURS)
         {
-            const std::string suffixe =
-                std::string(MODES_BANC[mode].nom) + "/" + std::to_string(longueur);
-            for (const bool jeu : {false, true})
-                benchmark::RegisterBenchmark(((jeu ? "jeu/" : "nu/") + suffixe).c_str(),
-                                             jeu ? TrameJeu : TrameNue, mode, longueur)
-                    ->UseRealTime()
-                    ->Unit(benchmark::kMillisecond)
-                    ->MinTime(1.0);
+            const std::string nom =
+                std::string("trame/") + MODES_BANC[mode].nom + "/" + std::to_string(longueur);
+            benchmark::RegisterBenchmark(nom.c_str(), Trame, mode, longueur)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond)
+                ->MinTime(2.0);
         }
     benchmark::RunSpecifiedBenchmarks();
     imprimerTableau();

@@ -1,10 +1,14 @@
-// The snake is drawn as one batch of quads over an atlas of its pictures; the
-// player must see exactly what drawing each cell's sprite in turn shows.
+// Drawing shortcuts must show the player exactly what the plain drawing shows:
+// the snake as one batch of quads over an atlas of its pictures, against each
+// cell's sprite in turn; an opaque backdrop drawn without blending, against
+// its sprite drawn plainly.
 #include "dossier_donnees.hpp"
 #include "fonctions.hpp"
 #include "horloge.hpp"
+#include "map.hpp"
 #include "personnage.hpp"
 #include "ressourcemanager.hpp"
+#include "score.hpp"
 
 #include <SFML/Graphics.hpp>
 #include <gtest/gtest.h>
@@ -35,7 +39,7 @@ const Mode MODES[] = {
     {"normal", &Personnage::activerNormalMode}, {"hardcore", &Personnage::activerHardcoreMode},
 };
 
-class DessinSerpentTest : public ::testing::Test
+class DessinTest : public ::testing::Test
 {
   protected:
     static void SetUpTestSuite()
@@ -98,8 +102,11 @@ class DessinSerpentTest : public ::testing::Test
 
     static void comparer(Personnage& serpent, const sf::Sprite& fond, const std::string& cas)
     {
-        const sf::Image attendu = parSprites(serpent, fond);
-        const sf::Image obtenu = parLot(serpent, fond);
+        comparer(parSprites(serpent, fond), parLot(serpent, fond), cas);
+    }
+
+    static void comparer(const sf::Image& attendu, const sf::Image& obtenu, const std::string& cas)
+    {
         int differents = 0;
         sf::Vector2u premier;
         for (unsigned int y = 0; y < 400; ++y)
@@ -141,6 +148,22 @@ class DessinSerpentTest : public ::testing::Test
         }
     }
 
+    // A picture with a pattern of colours and alphas inside a transparent margin.
+    static sf::Image motif(unsigned int largeur, unsigned int hauteur, sf::Uint8 teinte,
+                           unsigned int marge, bool opaque = false)
+    {
+        sf::Image image;
+        image.create(largeur, hauteur, sf::Color::Transparent);
+        for (unsigned int y = marge; y + marge < hauteur; ++y)
+            for (unsigned int x = marge; x + marge < largeur; ++x)
+                image.setPixel(
+                    x, y,
+                    sf::Color(static_cast<sf::Uint8>(x * 13), teinte,
+                              static_cast<sf::Uint8>(y * 11),
+                              opaque ? 255 : static_cast<sf::Uint8>(60 + (x * 7 + y * 5) % 196)));
+        return image;
+    }
+
     static sf::RenderWindow* s_fenetre;
     std::mt19937 m_graine{7};
 
@@ -148,9 +171,9 @@ class DessinSerpentTest : public ::testing::Test
     std::streambuf* m_journal = nullptr;
 };
 
-sf::RenderWindow* DessinSerpentTest::s_fenetre = nullptr;
+sf::RenderWindow* DessinTest::s_fenetre = nullptr;
 
-TEST_F(DessinSerpentTest, TheBatchShowsWhatTheSpritesShowWithTheGamesPictures)
+TEST_F(DessinTest, TheBatchShowsWhatTheSpritesShowWithTheGamesPictures)
 {
     // The game's own asset folder, from the repository's root.
     RessourceManager manager;
@@ -169,25 +192,12 @@ TEST_F(DessinSerpentTest, TheBatchShowsWhatTheSpritesShowWithTheGamesPictures)
         EXPECT_EQ(images.count(manager.getImage(chemin)), 1u) << chemin;
 }
 
-TEST_F(DessinSerpentTest, TheBatchShowsWhatTheSpritesShowWithAwkwardPictures)
+TEST_F(DessinTest, TheBatchShowsWhatTheSpritesShowWithAwkwardPictures)
 {
     const DossierDonnees dossier;
     // Translucent pixels and margins, pictures larger and smaller than the
     // cells that show them (cropped, or their edge stretched), one fully
     // transparent, two missing.
-    const auto motif =
-        [](unsigned int largeur, unsigned int hauteur, sf::Uint8 teinte, unsigned int marge)
-    {
-        sf::Image image;
-        image.create(largeur, hauteur, sf::Color::Transparent);
-        for (unsigned int y = marge; y + marge < hauteur; ++y)
-            for (unsigned int x = marge; x + marge < largeur; ++x)
-                image.setPixel(x, y,
-                               sf::Color(static_cast<sf::Uint8>(x * 13), teinte,
-                                         static_cast<sf::Uint8>(y * 11),
-                                         static_cast<sf::Uint8>(60 + (x * 7 + y * 5) % 196)));
-        return image;
-    };
     DossierDonnees::image("data\\graphics\\map\\background.png", motif(800, 400, 90, 0));
     DossierDonnees::image("data\\graphics\\character\\tete.png", motif(17, 17, 200, 2));
     DossierDonnees::image("data\\graphics\\character\\corps.png", motif(20, 23, 40, 0));
@@ -205,5 +215,27 @@ TEST_F(DessinSerpentTest, TheBatchShowsWhatTheSpritesShowWithAwkwardPictures)
     const sf::Sprite fond(*manager.getImage("data\\graphics\\map\\background.png"));
     serpentSinueux(serpent);
     comparerChaqueMode(serpent, fond);
+}
+
+TEST_F(DessinTest, TheBackdropShowsWhatItsSpriteShowsOpaqueOrNot)
+{
+    const DossierDonnees dossier;
+    for (const bool opaque : {true, false})
+    {
+        DossierDonnees::image("data\\graphics\\map\\background.png",
+                              motif(800, 400, 90, 0, opaque));
+        RessourceManager manager;
+        Score score(nullptr);
+        Map map;
+        map.charger(&manager, s_fenetre, &score);
+        const sf::Sprite fond(*manager.getImage("data\\graphics\\map\\background.png"));
+        const sf::Color dessous(30, 160, 90, 200);
+        s_fenetre->clear(dessous);
+        s_fenetre->draw(fond);
+        const sf::Image attendu = capture();
+        s_fenetre->clear(dessous);
+        map.afficherBackground();
+        comparer(attendu, capture(), opaque ? "opaque backdrop" : "translucent backdrop");
+    }
 }
 } // namespace
