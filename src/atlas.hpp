@@ -28,6 +28,7 @@ class Atlas
 
     // The picture's region, gathering the picture first if it is new. Null
     // for a picture the atlas cannot hold: empty, or too large for a texture.
+    // The answer holds until the next new picture is gathered.
     const Region* region(const sf::Texture& image);
 
     const sf::Texture& getTexture() const;
