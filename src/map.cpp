@@ -15,9 +15,25 @@ const int MARGE_ENTITE = 10;
 // Kinds are drawn over 0..10: every draw above the last kind gives the test
 // pickup, which thus comes out about four times as often as each other kind.
 const int TIRAGE_TYPE = 10;
+
+// Every pixel fully opaque; an empty picture is not.
+bool estOpaque(const sf::Texture& image)
+{
+    const sf::Image pixels = image.copyToImage();
+    const sf::Vector2u taille = pixels.getSize();
+    const sf::Uint8* p = pixels.getPixelsPtr();
+    const std::size_t n = static_cast<std::size_t>(taille.x) * taille.y;
+    for (std::size_t i = 0; i < n; ++i)
+        if (p[4 * i + 3] != 255)
+            return false;
+    return n > 0;
+}
 } // namespace
 
-Map::Map() : m_App(nullptr), m_RManager(nullptr), m_Score(nullptr) {}
+Map::Map()
+    : m_App(nullptr), m_fusionBackground(sf::BlendAlpha), m_RManager(nullptr), m_Score(nullptr)
+{
+}
 
 Map::~Map()
 {
@@ -29,7 +45,9 @@ bool Map::charger(RessourceManager* manager, sf::RenderWindow* app, Score* Score
     m_RManager = manager;
     m_App = app;
     m_Score = Score;
-    m_Background.setTexture(*m_RManager->getImage("data\\graphics\\map\\background.png"));
+    const sf::Texture& fond = *m_RManager->getImage("data\\graphics\\map\\background.png");
+    m_Background.setTexture(fond);
+    m_fusionBackground = estOpaque(fond) ? sf::BlendNone : sf::BlendAlpha;
     creerEntity(ENTITES_DEPART);
     return true;
 }
@@ -42,7 +60,7 @@ void Map::reinitialiser()
 
 void Map::afficherBackground()
 {
-    m_App->draw(m_Background);
+    m_App->draw(m_Background, m_fusionBackground);
 }
 
 void Map::afficherEntity()

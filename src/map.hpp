@@ -43,6 +43,9 @@ class Map
 
     sf::RenderWindow* m_App;
     sf::Sprite m_Background;
+    // A backdrop without a translucent pixel hides whatever lies under it:
+    // drawn without blending, it shows the same for less work.
+    sf::BlendMode m_fusionBackground;
     RessourceManager* m_RManager;
     std::vector<Entity*> m_Entity;
     Score* m_Score;

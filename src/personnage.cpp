@@ -128,6 +128,8 @@ Personnage::~Personnage()
 
 void Personnage::charger(sf::RenderWindow* app, RessourceManager* RM)
 {
+    if (RM != m_RManager)
+        m_Atlas.vider();
     m_RManager = RM;
     m_App = app;
     m_tempsEntreDeplacement = TEMPS_DEPART;
@@ -152,10 +154,18 @@ void Personnage::reinitialiser()
 
 void Personnage::afficher()
 {
-    // Tail first, so that each cell covers the one behind it and the head is on top.
+    // Tail first, so that each cell covers the one behind it and the head is
+    // on top. The cells go out as one batch; a cell the batch cannot show as
+    // its sprite would is drawn alone, in its turn.
     for (auto it = m_Sprite.rbegin(); it != m_Sprite.rend(); ++it)
-        if (montreUneImage(**it))
-            m_App->draw(**it);
+    {
+        const sf::Sprite& cellule = **it;
+        if (!montreUneImage(cellule) || ajouterAuLot(cellule))
+            continue;
+        dessinerLot();
+        m_App->draw(cellule);
+    }
+    dessinerLot();
 }
 
 bool Personnage::bouger()
@@ -287,6 +297,57 @@ void Personnage::ajoutterCellule(int direction, const sf::Texture& image, sf::Ve
     m_Sprite.push_back(sprite);
     m_Direction.push_back(direction);
     m_collisionConnue = false;
+}
+
+bool Personnage::ajouterAuLot(const sf::Sprite& cellule)
+{
+    const sf::Texture& image = *cellule.getTexture();
+    const sf::IntRect rect = cellule.getTextureRect();
+    if (rect.width == 0 || rect.height == 0)
+        return true;
+    // The atlas holds each picture as it is, pixel for pixel: a rectangle that
+    // reaches past its picture (a cell keeps the size of its first picture)
+    // shows the picture's edge stretched, which only the picture itself draws.
+    const sf::Vector2i taille(image.getSize());
+    if (rect.width < 0 || rect.height < 0 || rect.left < 0 || rect.top < 0 ||
+        rect.left + rect.width > taille.x || rect.top + rect.height > taille.y ||
+        image.isSmooth() || image.isRepeated())
+        return false;
+    const Atlas::Region* region = m_Atlas.region(image);
+    if (region == nullptr)
+        return false;
+    // Only the visible part within the cell's rectangle: the rest is
+    // transparent and leaves the screen as it is.
+    sf::IntRect partie;
+    if (!rect.intersects(region->visible, partie))
+        return true;
+
+    const float gauche = static_cast<float>(partie.left - rect.left);
+    const float haut = static_cast<float>(partie.top - rect.top);
+    const float largeur = static_cast<float>(partie.width);
+    const float hauteur = static_cast<float>(partie.height);
+    const float u = region->coin.x + static_cast<float>(partie.left - region->visible.left);
+    const float v = region->coin.y + static_cast<float>(partie.top - region->visible.top);
+    const sf::Transform& transformation = cellule.getTransform();
+    const sf::Color couleur = cellule.getColor();
+    const auto coin = [&](float x, float y, float du, float dv)
+    {
+        m_Lot.append(sf::Vertex(transformation.transformPoint(gauche + x, haut + y), couleur,
+                                sf::Vector2f(u + du, v + dv)));
+    };
+    coin(0.f, 0.f, 0.f, 0.f);
+    coin(largeur, 0.f, largeur, 0.f);
+    coin(largeur, hauteur, largeur, hauteur);
+    coin(0.f, hauteur, 0.f, hauteur);
+    return true;
+}
+
+void Personnage::dessinerLot()
+{
+    if (m_Lot.getVertexCount() == 0)
+        return;
+    m_App->draw(m_Lot, sf::RenderStates(&m_Atlas.getTexture()));
+    m_Lot.clear();
 }
 
 sf::Texture& Personnage::imageCorps() const

@@ -1,6 +1,7 @@
 #ifndef ZORLANE_PERSONNAGE_HPP
 #define ZORLANE_PERSONNAGE_HPP
 
+#include "atlas.hpp"
 #include "horloge.hpp"
 
 #include <SFML/Graphics.hpp>
@@ -57,6 +58,8 @@ class Personnage
 
   private:
     void ajoutterCellule(int direction, const sf::Texture& image, sf::Vector2f position);
+    bool ajouterAuLot(const sf::Sprite& cellule);
+    void dessinerLot();
     sf::Texture& imageCorps() const;
     void changerMode(int mode);
 
@@ -72,6 +75,10 @@ class Personnage
     // frame, and frames without a step need no new look at the body.
     mutable bool m_collisionConnue = false;
     mutable bool m_collision = false;
+    // Drawing only: the cells' pictures gathered in one texture, and the
+    // cells of a frame as one batch of quads over it, reused frame after frame.
+    Atlas m_Atlas;
+    sf::VertexArray m_Lot{sf::Quads};
 };
 
 #endif

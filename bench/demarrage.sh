@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# Start-up and memory of the game beside the bare window library
+# (zorlane_nu: an 800 x 400 window showing one picture).
+#
+# - Start-up: from the program's start (its exec) to its first displayed frame
+#   (the first glXSwapBuffers: the intro's first frame for the game) and to the
+#   last asset file it opens before that frame. Watched from outside through
+#   perf's probes on the system libraries, so it needs root; the median of
+#   several starts of each, taken in turn.
+# - Peak resident memory: the game played through by xdotool (intro, start
+#   menu, play in every mode until the snake runs off the field, game over,
+#   statistics, quit and outro), with a sound device and without one, then
+#   the bare program for as long.
+#
+# Usage, on an X display, from anywhere:
+#   xvfb-run -a -s "-screen 0 1024x768x24" bash bench/demarrage.sh [BUILD_DIR [STARTS]]
+# BUILD_DIR is a build made with -DZORLANE_BENCH=ON (default: build/); STARTS
+# defaults to 7.
+set -euo pipefail
+
+SOURCES=$(cd "$(dirname "$0")/.." && pwd)
+BUILD=$(realpath "${1:-$SOURCES/build}")
+ESSAIS=${2:-7}
+JEU=$BUILD/zorlane
+NU=$BUILD/bench/zorlane_nu
+IMAGE_NU=data/graphics/window/intro.png
+
+. "$SOURCES/tools/paquets.sh"
+installer_paquets linux-perf xdotool x11-utils time
+for f in "$JEU" "$NU"; do
+    [ -x "$f" ] || { echo "missing $f: build with -DZORLANE_BENCH=ON" >&2; exit 2; }
+done
+[ -n "${DISPLAY:-}" ] || { echo "no X display: run it under xvfb-run (see the header)" >&2; exit 2; }
+[ "$(id -u)" -eq 0 ] || { echo "perf's probes need root: run it with sudo" >&2; exit 2; }
+# A silent sound device: the game opens one as it would on a desktop.
+export ALSOFT_DRIVERS=null
+TITRE="Projet ZORLANE - TEST VERSION - v.$(sed -n 's/^project(zorlane VERSION \([0-9.]*\).*/\1/p' "$SOURCES/CMakeLists.txt")"
+
+TMP=$(mktemp -d)
+PID_JEU=""
+nettoyer() {
+    [ -n "$PID_JEU" ] && kill "$PID_JEU" 2>/dev/null
+    perf probe -q -d 'zorlane:*' 2>/dev/null || true
+    rm -rf "$TMP"
+}
+trap nettoyer EXIT
+
+# ------------------------------------------------------------ start-up
+
+bibliotheque() { ldd "$JEU" | awk -v b="$1" '$1 == b { print $3 }'; }
+perf probe -q -d 'zorlane:*' 2>/dev/null || true
+perf probe -q -x "$(bibliotheque libGLX.so.0)" -a 'zorlane:affiche=glXSwapBuffers'
+perf probe -q -x "$(bibliotheque libc.so.6)" -a 'zorlane:ouvre=open64 chemin=+0(%di):string'
+
+# Prints "ms to the first frame, ms to the last data/ file opened before it"
+# for the program $1 (its process name) started as the rest of the line.
+demarrage() {
+    local nom=$1
+    shift
+    perf record -q -o "$TMP/perf.data" -e zorlane:affiche -e zorlane:ouvre \
+        -e sched:sched_process_exec -- "$@" >/dev/null 2>&1 || true
+    perf script -i "$TMP/perf.data" 2>/dev/null | awk -v nom="$nom" '
+        $5 == "sched:sched_process_exec:" && $1 == nom { pid = $2; t0 = $4 + 0; next }
+        vu || pid == "" || $2 != pid { next }
+        $5 == "zorlane:ouvre:" && index($0, "chemin=\"data/") { donnees = $4 + 0 }
+        $5 == "zorlane:affiche:" { vu = 1; image = $4 + 0 }
+        END { if (vu) printf "%.1f %.1f\n", (image - t0) * 1000, (donnees - t0) * 1000 }'
+}
+
+mediane() { sort -n | awk '{ v[NR] = $1 } END { if (NR) print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
+
+cd "$SOURCES"
+: >"$TMP/jeu.txt"
+: >"$TMP/nu.txt"
+for _ in $(seq "$ESSAIS"); do
+    demarrage zorlane timeout -s TERM 3 "$JEU" >>"$TMP/jeu.txt"
+    demarrage zorlane_nu "$NU" "$IMAGE_NU" 1 >>"$TMP/nu.txt"
+done
+for f in jeu nu; do
+    [ "$(wc -l <"$TMP/$f.txt")" -eq "$ESSAIS" ] || { echo "perf saw no first frame of the $f program" >&2; exit 1; }
+done
+IMAGE_JEU=$(cut -d' ' -f1 "$TMP/jeu.txt" | mediane)
+DONNEES_JEU=$(cut -d' ' -f2 "$TMP/jeu.txt" | mediane)
+IMAGE_NU_MS=$(cut -d' ' -f1 "$TMP/nu.txt" | mediane)
+DONNEES_NU=$(cut -d' ' -f2 "$TMP/nu.txt" | mediane)
+perf probe -q -d 'zorlane:*'
+
+# ------------------------------------------------------------ peak memory
+
+# A window of the game's title, visible, whose decorations are ($1 = avec) or
+# are not (sans) there: the intro is borderless, the play window is not.
+fenetre() {
+    local id d
+    for _ in $(seq 100); do
+        for id in $(xdotool search --onlyvisible --name "^$TITRE\$" 2>/dev/null); do
+            d=$(xprop -id "$id" _MOTIF_WM_HINTS 2>/dev/null | awk -F'= ' '/=/ { split($2, v, ", "); print v[3] }')
+            [ -n "$d" ] || continue
+            if { [ "$1" = sans ] && ((d == 0)); } || { [ "$1" = avec ] && ((d != 0)); }; then
+                echo "$id"
+                return 0
+            fi
+        done
+        sleep 0.1
+    done
+    echo "no $1-border window titled '$TITRE'" >&2
+    return 1
+}
+# Keys go to the window under the pointer when no window manager gives focus.
+touches() {
+    xdotool mousemove --window "$1" 20 390
+    sleep 0.1
+    shift
+    xdotool key --delay 50 "$@"
+}
+
+# Plays a whole game with the sound driver $1 and prints "peak KiB, seconds".
+partie_scriptee() {
+    ALSOFT_DRIVERS=$1 /usr/bin/time -f "%M %e" -o "$TMP/memoire.txt" "$JEU" >/dev/null 2>&1 &
+    PID_JEU=$!
+    fenetre sans >/dev/null
+    local f
+    f=$(fenetre avec)
+    sleep 0.5
+    xdotool mousemove --window "$f" 400 190 click 1
+    sleep 0.5
+    # Every mode's pictures and music, a longer snake, more pickups; the snake
+    # heads left all along and runs off the field within about five seconds.
+    touches "$f" F4 F5 F6 F3 F4 F1 F1 F1 F1 F1 F1 F1 F1 F1 F1 F2 F2 F2
+    sleep 12
+    # The statistics screen, after the game-over picture: a key goes back to
+    # the menu, where Escape quits through the outro.
+    touches "$f" Return
+    sleep 1
+    touches "$f" Escape
+    for _ in $(seq 200); do
+        kill -0 "$PID_JEU" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$PID_JEU" 2>/dev/null && { echo "the scripted game did not end" >&2; exit 1; }
+    wait "$PID_JEU" || { echo "the scripted game failed" >&2; exit 1; }
+    PID_JEU=""
+    cat "$TMP/memoire.txt"
+}
+
+# On a desktop the game opens a sound device (here OpenAL Soft's silent one);
+# on a machine without one it plays silent and opens none.
+partie_scriptee null >"$TMP/avec_son.txt"
+partie_scriptee nosuchdriver >"$TMP/sans_son.txt"
+read -r MEMOIRE_JEU DUREE_JEU <"$TMP/avec_son.txt"
+read -r MEMOIRE_MUET _ <"$TMP/sans_son.txt"
+/usr/bin/time -f "%M %e" -o "$TMP/memoire_nu.txt" "$NU" "$IMAGE_NU" "$DUREE_JEU" >/dev/null 2>&1
+read -r MEMOIRE_NU _ <"$TMP/memoire_nu.txt"
+
+# ------------------------------------------------------------ figures
+
+awk -v ij="$IMAGE_JEU" -v dj="$DONNEES_JEU" -v in_="$IMAGE_NU_MS" -v dn="$DONNEES_NU" \
+    -v mj="$MEMOIRE_JEU" -v mm="$MEMOIRE_MUET" -v mn="$MEMOIRE_NU" -v duree="$DUREE_JEU" \
+    -v n="$ESSAIS" 'BEGIN {
+    printf "| | game | bare SFML program | game against bare |\n|---|---|---|---|\n"
+    printf "| start to first displayed frame (median of %d) | %.0f ms | %.0f ms | %.2f x |\n", n, ij, in_, ij / in_
+    printf "| start to last asset opened before it | %.0f ms | %.0f ms | %.2f x |\n", dj, dn, dj / dn
+    printf "| peak resident memory over a %.0f s game, sound device open | %.1f MiB | %.1f MiB | +%.1f MiB |\n", duree, mj / 1024, mn / 1024, (mj - mn) / 1024
+    printf "| the same game without a sound device | %.1f MiB | | +%.1f MiB |\n", mm / 1024, (mm - mn) / 1024
+}'
