@@ -1,7 +1,6 @@
 #ifndef ZORLANE_TESTS_TERRAIN_DE_TEST_HPP
 #define ZORLANE_TESTS_TERRAIN_DE_TEST_HPP
 
-#include "dossier_donnees.hpp"
 #include "fonctions.hpp"
 #include "horloge.hpp"
 
@@ -12,10 +11,9 @@
 
 // What the tests of the playfield's pieces share: one borderless 800 x 400
 // window for the whole suite (a window per test is slow under a software
-// renderer), a throw-away data folder for the test's own pictures and
-// sounds, time that only moves when the test says so, and a quiet log, since
-// missing files and the absent music are expected there. The real clock,
-// the real random draw and the log come back after each test.
+// renderer), time that only moves when the test says so, and a quiet log,
+// since missing files and the absent music are expected there. The real
+// clock, the real random draw and the log come back after each test.
 class TerrainDeTest : public ::testing::Test
 {
   protected:
@@ -44,8 +42,6 @@ class TerrainDeTest : public ::testing::Test
     }
 
     static inline sf::RenderWindow* s_fenetre = nullptr;
-    // First in, last out: whatever a test loads from it is released before it goes.
-    DossierDonnees m_dossier;
 
   private:
     std::streambuf* m_journal = nullptr;

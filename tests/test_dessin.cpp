@@ -9,6 +9,7 @@
 #include "personnage.hpp"
 #include "ressourcemanager.hpp"
 #include "score.hpp"
+#include "terrain_de_test.hpp"
 
 #include <SFML/Graphics.hpp>
 #include <gtest/gtest.h>
@@ -39,33 +40,14 @@ const Mode MODES[] = {
     {"normal", &Personnage::activerNormalMode}, {"hardcore", &Personnage::activerHardcoreMode},
 };
 
-class DessinTest : public ::testing::Test
+class DessinTest : public TerrainDeTest
 {
   protected:
-    static void SetUpTestSuite()
-    {
-        s_fenetre = new sf::RenderWindow(sf::VideoMode(800, 400), "zorlane", sf::Style::None);
-    }
-
-    static void TearDownTestSuite()
-    {
-        delete s_fenetre;
-        s_fenetre = nullptr;
-    }
-
     void SetUp() override
     {
-        m_journal = sf::err().rdbuf(nullptr);
-        Horloge::utiliserTempsManuel();
+        TerrainDeTest::SetUp();
         Fonctions::setTirage([this]()
                              { return std::uniform_int_distribution<int>(0, 32767)(m_graine); });
-    }
-
-    void TearDown() override
-    {
-        Fonctions::setTirage({});
-        Horloge::utiliserTempsReel();
-        sf::err().rdbuf(m_journal);
     }
 
     static sf::Image capture()
@@ -164,14 +146,8 @@ class DessinTest : public ::testing::Test
         return image;
     }
 
-    static sf::RenderWindow* s_fenetre;
     std::mt19937 m_graine{7};
-
-  private:
-    std::streambuf* m_journal = nullptr;
 };
-
-sf::RenderWindow* DessinTest::s_fenetre = nullptr;
 
 TEST_F(DessinTest, TheBatchShowsWhatTheSpritesShowWithTheGamesPictures)
 {

@@ -1,3 +1,4 @@
+#include "dossier_donnees.hpp"
 #include "entity.hpp"
 #include "horloge.hpp"
 #include "personnage.hpp"
@@ -62,6 +63,8 @@ class EntityTest : public TerrainDeTest
         return capture.copyToImage();
     }
 
+    // Before what loads from it, so that it goes last.
+    DossierDonnees m_dossier;
     RessourceManager m_RM;
 };
 

@@ -1,3 +1,4 @@
+#include "dossier_donnees.hpp"
 #include "entity.hpp"
 #include "fonctions.hpp"
 #include "horloge.hpp"
@@ -99,6 +100,8 @@ class MapTest : public TerrainDeTest
         return liste;
     }
 
+    // Before what loads from it, so that it goes last.
+    DossierDonnees m_dossier;
     RessourceManager m_RM;
     Personnage m_serpent;
     Score m_score{nullptr};

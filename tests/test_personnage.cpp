@@ -1,3 +1,4 @@
+#include "dossier_donnees.hpp"
 #include "fonctions.hpp"
 #include "horloge.hpp"
 #include "personnage.hpp"
@@ -135,6 +136,8 @@ class PersonnageTest : public TerrainDeTest
         }
     }
 
+    // Before what loads from it, so that it goes last.
+    DossierDonnees m_dossier;
     RessourceManager m_RM;
     std::vector<int> m_tirages;
     std::size_t m_nombreTirages = 0;
