@@ -301,6 +301,15 @@ attendre_fenetre_jeu() {
     verifier_taille "$JEU_F" play
 }
 
+# The intro of a game just started, cut short by Escape, then the start menu.
+passer_intro() {
+    attendre_intro
+    sleep 0.3
+    touche "$INTRO" Escape
+    attendre_fenetre_jeu 5
+    verifier_ecran "$JEU_F" menu "after the intro"
+}
+
 # The borderless outro window titled ZORLANE; sets $OUTRO and $T_OUTRO.
 attendre_outro() {
     attendre_fenetre "$TITRE_OUTRO" sans 10 || fatal "no borderless outro window titled '$TITRE_OUTRO'"
@@ -584,11 +593,7 @@ partie_score() {
     command -v tesseract >/dev/null || fatal "tesseract is not installed"
     [ -f "$IMAGES/stats.png" ] || fatal "missing picture data/graphics/window/stats.png"
     lancer
-    attendre_intro
-    sleep 0.3
-    touche "$INTRO" Escape
-    attendre_fenetre_jeu 5
-    verifier_ecran "$JEU_F" menu "after the intro"
+    passer_intro
 
     # Pickups lie at random places: one in the snake's short way would change
     # its figures. The game is played again then, up to three times.
@@ -690,11 +695,7 @@ ramasser() {
     printf 'drivers=wave\ndither=false\n[wave]\nfile=%s\n' "$TMP/sortie.wav" >"$TMP/alsoft.conf"
     DOSSIER_JEU=$dossier lancer env ALSOFT_DRIVERS=wave ALSOFT_CONF="$TMP/alsoft.conf"
 
-    attendre_intro
-    sleep 0.3
-    touche "$INTRO" Escape
-    attendre_fenetre_jeu 5
-    verifier_ecran "$JEU_F" menu "after the intro"
+    passer_intro
     cliquer "$JEU_F" "$COMMENCER"
     pointer "$JEU_F" "20 390"
     # The slowest snake: a step every half second.
@@ -792,11 +793,7 @@ fin_de_partie() {
     masquer "$TMP/gameover.png" "$TMP/gameover.png"
     distincts gameover champ 30
     lancer
-    attendre_intro
-    sleep 0.3
-    touche "$INTRO" Escape
-    attendre_fenetre_jeu 5
-    verifier_ecran "$JEU_F" menu "after the intro"
+    passer_intro
     cliquer "$JEU_F" "$COMMENCER"
     verifier_jeu "$JEU_F" "click on the start button"
     # The fastest snake: 30 steps left off the field in a few seconds.
