@@ -30,8 +30,6 @@ const PlanMenu PLAN_PAUSE = {"data\\graphics\\window\\menu.png",
 const PlanMenu PLAN_MENU = {"data\\graphics\\window\\background.png",
                             "data\\graphics\\window\\commencer.png",
                             "data\\graphics\\window\\quitter.png"};
-const sf::Vector2f PLACE_HAUT(300.f, 150.f);
-const sf::Vector2f PLACE_BAS(300.f, 275.f);
 
 // Steering keys of the play state, with the keypad direction each one asks for.
 struct ToucheDirection
@@ -79,9 +77,9 @@ EcranMenu construireMenu(RessourceManager& manager, const PlanMenu& plan)
     EcranMenu ecran;
     ecran.fond.setTexture(*manager.getImage(plan.fond));
     ecran.haut.setTexture(*manager.getImage(plan.haut));
-    ecran.haut.setPosition(PLACE_HAUT);
+    ecran.haut.setPosition(InfSystem::PLACE_HAUT);
     ecran.bas.setTexture(*manager.getImage(plan.bas));
-    ecran.bas.setPosition(PLACE_BAS);
+    ecran.bas.setPosition(InfSystem::PLACE_BAS);
     return ecran;
 }
 
@@ -96,6 +94,8 @@ void dessiner(sf::RenderWindow& App, const EcranMenu& ecran)
 // The version is the project's, given by the build.
 const char* const InfSystem::TITRE_JEU = "Projet ZORLANE - TEST VERSION - v." ZORLANE_VERSION;
 const char* const InfSystem::TITRE_OUTRO = "ZORLANE";
+const sf::Vector2f InfSystem::PLACE_HAUT(300.f, 150.f);
+const sf::Vector2f InfSystem::PLACE_BAS(300.f, 275.f);
 
 InfSystem::InfSystem(sf::RenderWindow& app, RessourceManager& manager)
     : m_etat(ETAT_MENU), m_oss(std::ios::out), m_App(app), m_RManager(manager),
@@ -307,6 +307,11 @@ const sf::Text& InfSystem::getFPS() const
 const Personnage& InfSystem::getPersonnage() const
 {
     return *m_Personnage;
+}
+
+const Map& InfSystem::getMap() const
+{
+    return m_Map;
 }
 
 const Score& InfSystem::getScore() const

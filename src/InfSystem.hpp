@@ -34,6 +34,10 @@ class InfSystem
     static const char* const TITRE_JEU;
     static const char* const TITRE_OUTRO;
 
+    // Where both menu screens put their upper and their lower button.
+    static const sf::Vector2f PLACE_HAUT;
+    static const sf::Vector2f PLACE_BAS;
+
     InfSystem(sf::RenderWindow& app, RessourceManager& manager);
     ~InfSystem();
     InfSystem(const InfSystem&) = delete;
@@ -62,6 +66,7 @@ class InfSystem
     int getEtat() const;
     const sf::Text& getFPS() const;
     const Personnage& getPersonnage() const;
+    const Map& getMap() const;
     const Score& getScore() const;
     const EcranMenu& getMenu() const;
     const EcranMenu& getPause() const;

@@ -60,8 +60,11 @@ Score::Score(sf::Font* Font)
     : m_objetsManges(0), m_transformations(0), m_score(0.0), m_multiplier(1.f), m_Font(Font)
 {
     // The text only keeps the font's address: the controller loads the font
-    // after building the score, and the text shows it once it is there.
-    m_Score.setFont(*m_Font);
+    // after building the score, and the text shows it once it is there. A
+    // score with no font (the playfield's and the pickups' tests make some)
+    // keeps a text without one, which draws nothing.
+    if (m_Font != nullptr)
+        m_Score.setFont(*m_Font);
     m_Score.setFillColor(COULEUR_HUD);
     m_Score.setPosition(POSITION_HUD);
     m_Score.setCharacterSize(TAILLE_HUD);

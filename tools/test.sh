@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/paquets.sh
 installer_paquets "${PAQUETS_CONSTRUCTION[@]}" googletest libgtest-dev libbenchmark-dev \
-    xvfb xauth xdotool x11-utils imagemagick sox vorbis-tools \
+    libxdamage-dev libxres-dev xvfb xauth xdotool x11-utils imagemagick sox vorbis-tools \
     desktop-file-utils fonts-quicksand python3 tesseract-ocr
 # The by-hand build needs only the build packages: with GoogleTest hidden
 # from CMake the tests must step aside and the game still configure.
@@ -17,9 +17,15 @@ grep -q "Tests left out" build/sans-tests.log ||
     { echo "the build without GoogleTest did not leave the tests out" >&2; exit 1; }
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORLANE_TESTS=ON -DZORLANE_BENCH=ON
 cmake --build build -j"$(nproc)"
+# The unit tests and the input storm again, under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
+cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORLANE_TESTS=ON \
+    -DZORLANE_SANITISEURS=ON >build/asan.log 2>&1 || { cat build/asan.log; exit 1; }
+cmake --build build/asan -j"$(nproc)"
 export ALSOFT_DRIVERS=null
-tests=(ctest --test-dir build --output-on-failure --no-tests=error --timeout 600)
+tests="ctest --test-dir build --output-on-failure --no-tests=error --timeout 900 &&
+    ctest --test-dir build/asan --output-on-failure --no-tests=error --timeout 900"
 if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1024x768x24" "${tests[@]}"
+    exec xvfb-run -a -s "-screen 0 1024x768x24" bash -c "$tests"
 fi
-exec "${tests[@]}"
+exec bash -c "$tests"

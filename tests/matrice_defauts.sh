@@ -1,0 +1,173 @@
+#!/usr/bin/env bash
+# The fault matrix: the real game started without its asset folder, and with
+# each file it loads missing, empty, cut in half or replaced by random bytes
+# of the same size. Each run plays the same short game through the pilot
+# (intro and outro cut short, play, test keys, pause, a game over, the
+# statistics, back to the menu, quit) and must end by itself with exit code 0,
+# in time and with little on stderr. A broken file that is there must also
+# have been read: a fault the game never met proves nothing.
+#
+# Usage: matrice_defauts.sh GAME PILOT SOURCE_DIR [JOBS]
+#   GAME        the game executable
+#   PILOT       the pilot (pilote), which plays the game through X events
+#   SOURCE_DIR  the repository root, holding the intact data/
+#   JOBS        runs at the same time on the shared display (default: the
+#               number of processors, at least 2)
+# Needs an X display ($DISPLAY). MATRICE_FILTRE=REGEX keeps only the cases
+# ("fault file", e.g. "vide sounds/bgm.ogg") that match.
+
+set -uo pipefail
+
+if [ $# -lt 3 ]; then
+    echo "usage: $0 GAME PILOT SOURCE_DIR [JOBS]" >&2
+    exit 2
+fi
+JEU=$(realpath "$1")
+PILOTE=$(realpath "$2")
+SOURCES=$(realpath "$3")
+TACHES=${4:-$(nproc)}
+((TACHES >= 2)) || TACHES=2
+[ -n "${DISPLAY:-}" ] || { echo "needs an X display" >&2; exit 2; }
+
+# Every file the game reads, and when (relative to data/).
+FICHIERS=(
+    fonts/zorlane.ttf                       # start, and each statistics screen
+    graphics/window/intro.png               # intro and outro
+    graphics/window/background.png          # start menu
+    graphics/window/commencer.png
+    graphics/window/quitter.png
+    graphics/window/menu.png                # pause menu
+    graphics/window/continuer.png
+    graphics/window/retourmenu.png
+    graphics/window/gameover.png            # game over
+    graphics/window/stats.png
+    graphics/map/background.png             # playfield
+    graphics/map/entity/test.png            # pickups, as each kind first appears
+    graphics/map/entity/test2.png
+    graphics/map/entity/test3.png
+    graphics/map/entity/test4.png
+    graphics/map/entity/cut.png
+    graphics/map/entity/pansement.png
+    graphics/map/entity/cortex.png
+    graphics/map/entity/soldes5.png
+    graphics/character/tete.png             # the snake in its four modes
+    graphics/character/corps.png
+    graphics/character/tetehardcore.png
+    graphics/character/corpshardcore.png
+    graphics/character/corpshardcore2.png
+    graphics/character/corpshardcore3.png
+    graphics/character/corpshardcore4.png
+    graphics/character/tetemeat.png
+    graphics/character/corpsmeat.png
+    graphics/character/tetecortex.png
+    graphics/character/corpscortex.png
+    sounds/croc.wav                         # loaded at start, played when a pickup is taken
+    sounds/GameOver.ogg                     # loaded at start, played at game over
+    sounds/cortex.wav                       # only when a cortex pickup is taken
+    sounds/bgm.ogg                          # music of each mode
+    sounds/bgmhardcore.ogg
+    sounds/bgmmeat.ogg
+    sounds/bgmcortex.ogg
+)
+# In data/ but not read by the game.
+AUTRES=(icon.png fonts/LICENSE-zorlane.txt)
+# Read only on a chance event that the short game does not bring about for
+# sure: the cortex sound plays when a cortex pickup is taken.
+PAR_HASARD=(sounds/cortex.wav)
+DEFAUTS=(absent vide tronque hasard)
+
+TMP=$(mktemp -d)
+trap 'rm -rf "$TMP"' EXIT
+
+# Nothing in data/ escapes the list: a new asset needs its place in it.
+mapfile -t presents < <(cd "$SOURCES/data" && find . -type f | sed 's|^\./||' | sort)
+mapfile -t connus < <(printf '%s\n' "${FICHIERS[@]}" "${AUTRES[@]}" | sort)
+if [ "${presents[*]}" != "${connus[*]}" ]; then
+    echo "FAILED: data/ and the list of files differ:" >&2
+    diff <(printf '%s\n' "${connus[@]}") <(printf '%s\n' "${presents[@]}") >&2
+    exit 1
+fi
+
+# One run, in its own copy of data/ (hard links, but for the broken file).
+# Prints one line; its status is the run's.
+un_cas() {
+    local n=$1 defaut=$2 fichier=$3 dossier=$TMP/cas$1
+    mkdir -p "$dossier"
+    local surveiller=()
+    if [ "$defaut" != sans_dossier ]; then
+        cp -al "$SOURCES/data" "$dossier/data"
+        local cible=$dossier/data/$fichier original=$SOURCES/data/$fichier
+        rm -f "$cible"
+        case "$defaut" in
+        vide) : >"$cible" ;;
+        tronque) head -c $(($(stat -c %s "$original") / 2)) "$original" >"$cible" ;;
+        hasard)
+            python3 -c 'import random, sys
+random.seed(int(sys.argv[1]))
+sys.stdout.buffer.write(random.randbytes(int(sys.argv[2])))' "$n" "$(stat -c %s "$original")" >"$cible"
+            ;;
+        esac
+        [ "$defaut" != absent ] && surveiller=(--surveiller "$cible")
+    fi
+    local coupe=echap
+    ((n % 2)) && coupe=clic
+    local sortie
+    sortie=$(cd "$dossier" && "$PILOTE" partie --donnees "$SOURCES/data" --coupe "$coupe" \
+        "${surveiller[@]}" -- "$JEU" 2>&1)
+    local code=$? bilan
+    bilan=$(grep '^game ended' <<<"$sortie" | sed 's/^game ended: //')
+    if ((code == 0)) && [ ${#surveiller[@]} -gt 0 ] && grep -q 'watched file NOT read' <<<"$sortie"; then
+        if printf '%s\n' "${PAR_HASARD[@]}" | grep -qx "$fichier"; then
+            bilan="$bilan (read only by chance)"
+        else
+            code=1
+            sortie="$sortie"$'\n'"FAILED: the broken file was never read"
+        fi
+    fi
+    if ((code == 0)); then
+        echo "ok: $defaut $fichier: $bilan"
+    else
+        echo "FAILED: $defaut $fichier"
+        sed 's/^/    /' <<<"$sortie"
+    fi
+    rm -rf "$dossier"
+    return $code
+}
+
+CAS=("sans_dossier -")
+for fichier in "${FICHIERS[@]}"; do
+    for defaut in "${DEFAUTS[@]}"; do
+        CAS+=("$defaut $fichier")
+    done
+done
+if [ -n "${MATRICE_FILTRE:-}" ]; then
+    mapfile -t CAS < <(printf '%s\n' "${CAS[@]}" | grep -E -- "$MATRICE_FILTRE")
+fi
+
+echo "fault matrix: ${#CAS[@]} runs (${#FICHIERS[@]} files x ${#DEFAUTS[@]} faults, and no data" \
+    "folder at all), $TACHES at a time"
+DEBUT=$(date +%s.%N)
+ECHECS=0
+n=0
+en_cours=0
+for cas in "${CAS[@]}"; do
+    read -r defaut fichier <<<"$cas"
+    n=$((n + 1))
+    un_cas "$n" "$defaut" "$fichier" >"$TMP/resultat$n" &
+    en_cours=$((en_cours + 1))
+    if ((en_cours >= TACHES)); then
+        wait -n || ECHECS=$((ECHECS + 1))
+        en_cours=$((en_cours - 1))
+    fi
+done
+while ((en_cours > 0)); do
+    wait -n || ECHECS=$((ECHECS + 1))
+    en_cours=$((en_cours - 1))
+done
+for i in $(seq "$n"); do cat "$TMP/resultat$i"; done
+DUREE=$(awk -v a="$DEBUT" -v b="$(date +%s.%N)" 'BEGIN { printf "%.0f", b - a }')
+NON_LUS=$(cat "$TMP"/resultat* | grep -c 'read only by chance')
+echo "$n runs in $DUREE s, $((n - ECHECS)) ended cleanly;" \
+    "broken files left unread by chance: $NON_LUS"
+((ECHECS == 0)) || { echo "$ECHECS run(s) failed" >&2; exit 1; }
+echo "all runs passed"
