@@ -23,9 +23,7 @@ cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORLANE_TESTS=ON \
     -DZORLANE_SANITISEURS=ON >build/asan.log 2>&1 || { cat build/asan.log; exit 1; }
 cmake --build build/asan -j"$(nproc)"
 export ALSOFT_DRIVERS=null
-tests="ctest --test-dir build --output-on-failure --no-tests=error --timeout 900 &&
-    ctest --test-dir build/asan --output-on-failure --no-tests=error --timeout 900"
 if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1024x768x24" bash -c "$tests"
+    exec xvfb-run -a -s "-screen 0 1024x768x24" bash tools/lancer_tests.sh
 fi
-exec bash -c "$tests"
+exec bash tools/lancer_tests.sh
