@@ -10,6 +10,20 @@ extern "C" const char* __asan_default_options()
     return "halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1";
 }
 
+// The dynamic loader's own blocks are left out of the leak check: scanning
+// them crashed the checker's tracer on some runs (a glibc and LeakSanitizer
+// mismatch, not a report), and left out they show one block of the loader's
+// list of loaded libraries that it keeps for good, which is not ours either.
+extern "C" const char* __lsan_default_options()
+{
+    return "use_ld_allocations=0";
+}
+
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:add_to_global_resize\n";
+}
+
 extern "C" const char* __ubsan_default_options()
 {
     return "halt_on_error=1:print_stacktrace=1";
