@@ -231,13 +231,7 @@ sans_son() {
     fi
     ok "back in the start menu after the game over"
 
-    touche "$f" Escape
-    attendre_fenetre "$TITRE_OUTRO" 10 || fatal "no outro after Escape in the menu"
-    sleep 0.3
-    touche "$FENETRE" Escape
-    attendre_fin 15 "the outro"
-    local code=$?
-    ((code == 0)) && ok "exit code 0" || echec "exit code $code, not 0"
+    quitter_du_menu "$f"
 
     local taille
     taille=$(stat -c %s "$TMP/erreurs.log")
@@ -245,6 +239,18 @@ sans_son() {
         echec "$taille bytes on stderr, $LIMITE_SORTIE at most"
     [ "$(lignes_du_jeu "no audio device")" = 1 ] && ok "one line says there is no sound" ||
         echec "not exactly one line about the missing sound device"
+}
+
+# Escape in the start menu of window $1, Escape again in the outro: the game
+# must end by itself with exit code 0.
+quitter_du_menu() {
+    touche "$1" Escape
+    attendre_fenetre "$TITRE_OUTRO" 10 || fatal "no outro after Escape in the menu"
+    sleep 0.3
+    touche "$FENETRE" Escape
+    attendre_fin 15 "the outro"
+    local code=$?
+    ((code == 0)) && ok "exit code 0" || echec "exit code $code, not 0"
 }
 
 # No asset folder under the working directory: one line naming the folder
@@ -261,13 +267,7 @@ sans_donnees() {
     touche "$intro" Escape
     attendre_fenetre "$TITRE_JEU" 5 "$intro" || fatal "no play window after Escape in the intro"
     sleep 0.5
-    touche "$FENETRE" Escape
-    attendre_fenetre "$TITRE_OUTRO" 10 || fatal "no outro after Escape in the menu"
-    sleep 0.3
-    touche "$FENETRE" Escape
-    attendre_fin 15 "the outro"
-    local code=$?
-    ((code == 0)) && ok "exit code 0" || echec "exit code $code, not 0"
+    quitter_du_menu "$FENETRE"
     [ "$(lignes_du_jeu "")" -ge 1 ] || fatal "nothing from the game on stderr"
     grep -qF "zorlane: no asset folder $dossier/data:" "$TMP/erreurs.log" &&
         ok "it names the folder it looked for: $(grep -m 1 'no asset folder' "$TMP/erreurs.log")" ||

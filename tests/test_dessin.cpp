@@ -146,6 +146,16 @@ class DessinTest : public TerrainDeTest
         return image;
     }
 
+    // The winding snake, loaded from the manager's pictures, compared in every
+    // mode over the playfield's backdrop.
+    void comparerSurLeFond(Personnage& serpent, RessourceManager& manager)
+    {
+        serpent.charger(s_fenetre, &manager);
+        const sf::Sprite fond(*manager.getImage("data\\graphics\\map\\background.png"));
+        serpentSinueux(serpent);
+        comparerChaqueMode(serpent, fond);
+    }
+
     std::mt19937 m_graine{7};
 };
 
@@ -154,10 +164,7 @@ TEST_F(DessinTest, TheBatchShowsWhatTheSpritesShowWithTheGamesPictures)
     // The game's own asset folder, from the repository's root.
     RessourceManager manager;
     Personnage serpent;
-    serpent.charger(s_fenetre, &manager);
-    const sf::Sprite fond(*manager.getImage("data\\graphics\\map\\background.png"));
-    serpentSinueux(serpent);
-    comparerChaqueMode(serpent, fond);
+    comparerSurLeFond(serpent, manager);
 
     // The hardcore pattern compared above used all four pictures.
     serpent.activerHardcoreMode();
@@ -187,10 +194,7 @@ TEST_F(DessinTest, TheBatchShowsWhatTheSpritesShowWithAwkwardPictures)
 
     RessourceManager manager;
     Personnage serpent;
-    serpent.charger(s_fenetre, &manager);
-    const sf::Sprite fond(*manager.getImage("data\\graphics\\map\\background.png"));
-    serpentSinueux(serpent);
-    comparerChaqueMode(serpent, fond);
+    comparerSurLeFond(serpent, manager);
 }
 
 TEST_F(DessinTest, TheBackdropShowsWhatItsSpriteShowsOpaqueOrNot)
