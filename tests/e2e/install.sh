@@ -19,7 +19,7 @@ FERMER=$(realpath "$3")
 
 TMP=$(mktemp -d)
 trap 'rm -rf "$TMP"' EXIT
-. "$SOURCES/tests/verifications.sh"
+. "$SOURCES/tests/support/verifications.sh"
 
 # A prefix with a space in it, to catch unquoted paths.
 PREFIXE="$TMP/first prefix"
@@ -71,7 +71,7 @@ AILLEURS="$TMP/moved elsewhere"
 mv "$PREFIXE" "$AILLEURS"
 mkdir "$TMP/vide"
 echo "--- the launcher of the moved installation, started from an empty folder"
-bash "$SOURCES/tests/e2e.sh" "$AILLEURS/bin/zorlane" "$FERMER" "$SOURCES" "$TMP/vide" quitter ||
+bash "$SOURCES/tests/e2e/e2e.sh" "$AILLEURS/bin/zorlane" "$FERMER" "$SOURCES" "$TMP/vide" quitter ||
     echec "the installed launcher does not run the game"
 
 if ((ECHECS != 0)); then

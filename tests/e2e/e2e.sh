@@ -57,7 +57,7 @@ nettoyer() {
 }
 trap nettoyer EXIT
 
-. "$SOURCES/tests/verifications.sh"
+. "$SOURCES/tests/support/verifications.sh"
 etape() { echo "--- $*"; }
 # A failure that leaves nothing sensible to check afterwards.
 fatal() {
@@ -647,7 +647,7 @@ partie_score() {
 
 # ------------------------------------------------- pickups and game over
 
-REPERER=$SOURCES/tests/reperer.py
+REPERER=$SOURCES/tests/support/reperer.py
 
 # The game itself (under timeout), frozen while the test looks at the field:
 # the window keeps its last picture, and the game's clocks run on.

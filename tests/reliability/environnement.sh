@@ -48,7 +48,7 @@ nettoyer() {
 }
 trap nettoyer EXIT
 
-. "$SOURCES/tests/verifications.sh"
+. "$SOURCES/tests/support/verifications.sh"
 etape() { echo "--- $*"; }
 fatal() {
     echo "FAILED: $*" >&2
