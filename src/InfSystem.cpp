@@ -31,19 +31,6 @@ const PlanMenu PLAN_MENU = {"data\\graphics\\window\\background.png",
                             "data\\graphics\\window\\commencer.png",
                             "data\\graphics\\window\\quitter.png"};
 
-// Steering keys of the play state, with the keypad direction each one asks for.
-struct ToucheDirection
-{
-    sf::Keyboard::Key touche;
-    int direction;
-};
-const ToucheDirection TOUCHES_DIRECTION[] = {
-    {sf::Keyboard::Z, Personnage::HAUT},   {sf::Keyboard::Up, Personnage::HAUT},
-    {sf::Keyboard::Q, Personnage::GAUCHE}, {sf::Keyboard::Left, Personnage::GAUCHE},
-    {sf::Keyboard::S, Personnage::BAS},    {sf::Keyboard::Down, Personnage::BAS},
-    {sf::Keyboard::D, Personnage::DROITE}, {sf::Keyboard::Right, Personnage::DROITE},
-};
-
 // Test keys of the play state.
 struct ToucheTest
 {
@@ -90,6 +77,13 @@ void dessiner(sf::RenderWindow& App, const EcranMenu& ecran)
     App.draw(ecran.bas);
 }
 } // namespace
+
+const std::array<InfSystem::ToucheDirection, 8> InfSystem::TOUCHES_DIRECTION = {{
+    {sf::Keyboard::Z, Personnage::HAUT},   {sf::Keyboard::Up, Personnage::HAUT},
+    {sf::Keyboard::Q, Personnage::GAUCHE}, {sf::Keyboard::Left, Personnage::GAUCHE},
+    {sf::Keyboard::S, Personnage::BAS},    {sf::Keyboard::Down, Personnage::BAS},
+    {sf::Keyboard::D, Personnage::DROITE}, {sf::Keyboard::Right, Personnage::DROITE},
+}};
 
 // The version is the project's, given by the build.
 const char* const InfSystem::TITRE_JEU = "Projet ZORLANE - TEST VERSION - v." ZORLANE_VERSION;

@@ -5,6 +5,7 @@
 #include "map.hpp"
 
 #include <SFML/Graphics.hpp>
+#include <array>
 #include <sstream>
 #include <string>
 
@@ -37,6 +38,14 @@ class InfSystem
     // Where both menu screens put their upper and their lower button.
     static const sf::Vector2f PLACE_HAUT;
     static const sf::Vector2f PLACE_BAS;
+
+    // Steering keys of the play state, with the keypad direction each one asks for.
+    struct ToucheDirection
+    {
+        sf::Keyboard::Key touche;
+        int direction;
+    };
+    static const std::array<ToucheDirection, 8> TOUCHES_DIRECTION;
 
     InfSystem(sf::RenderWindow& app, RessourceManager& manager);
     ~InfSystem();

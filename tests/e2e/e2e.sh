@@ -33,9 +33,6 @@ for f in "$JEU" "$FERMER"; do
 done
 [ -d "$DOSSIER_JEU" ] || { echo "no such folder: $DOSSIER_JEU" >&2; exit 2; }
 
-# The version comes from the build (ZORLANE_VERSION, set by ctest).
-TITRE_JEU="Projet ZORLANE - TEST VERSION - v.${ZORLANE_VERSION:?the project version, as ctest sets it}"
-TITRE_OUTRO="ZORLANE"
 IMAGES=$SOURCES/data/graphics/window
 CHAMP=$SOURCES/data/graphics/map/background.png
 
@@ -57,7 +54,7 @@ nettoyer() {
 }
 trap nettoyer EXIT
 
-. "$SOURCES/tests/support/verifications.sh"
+. "$SOURCES/tests/support/scenario.sh"
 etape() { echo "--- $*"; }
 # A failure that leaves nothing sensible to check afterwards.
 fatal() {
@@ -68,12 +65,6 @@ fatal() {
     fi
     exit 1
 }
-maintenant() { date +%s.%N; }
-# Seconds elapsed since the time stamp $1.
-depuis() { awk -v a="$1" -v b="$(maintenant)" 'BEGIN { printf "%.2f", b - a }'; }
-# True when the number $1 compares with $3 as the awk operator $2 says.
-vrai() { awk -v a="$1" -v b="$3" "BEGIN { exit !(a $2 b) }"; }
-t() { timeout 15 "$@"; }
 
 for outil in xdotool xprop import convert compare identify sox soxi python3; do
     command -v "$outil" >/dev/null || fatal "$outil is not installed"
@@ -100,21 +91,8 @@ fi
 
 # ---------------------------------------------------------------- screens
 
-# The corner of the frame-rate text is left out of every comparison.
-masquer() { convert "$1" -alpha off -fill black -draw 'rectangle 680,0 799,44' "$2"; }
-
 # The screens the game should show, composed from its own pictures over black.
-convert -size 800x400 xc:black "$IMAGES/background.png" -composite \
-    "$IMAGES/commencer.png" -geometry +300+150 -composite \
-    "$IMAGES/quitter.png" -geometry +300+275 -composite png24:"$TMP/menu.png"
-convert -size 800x400 xc:black "$IMAGES/menu.png" -composite \
-    "$IMAGES/continuer.png" -geometry +300+150 -composite \
-    "$IMAGES/retourmenu.png" -geometry +300+275 -composite png24:"$TMP/pause.png"
-convert -size 800x400 xc:black "$IMAGES/intro.png" -composite png24:"$TMP/intro.png"
-convert -size 800x400 xc:black "$CHAMP" -composite png24:"$TMP/champ.png"
-for ecran in menu pause intro champ; do
-    masquer "$TMP/$ecran.png" "$TMP/$ecran.png"
-done
+composer_ecrans "$SOURCES/data" "$TMP"
 
 # Prints "x y" of the pixel of picture $1 nearest its centre whose alpha is
 # $2 (255: opaque, 0: fully transparent); nothing when there is none.
@@ -131,12 +109,12 @@ pixel_alpha() {
         }
         END { if (trouve) print x, y }'
 }
-# Window point "x y" of the pixel with alpha $2 of button $1 standing at ($3, $4).
+# Window point "x y" of the pixel with alpha $2 of button $1 standing at "$3".
 point_bouton() {
-    local x y
-    read -r x y < <(pixel_alpha "$IMAGES/$1.png" "$2")
-    [ -n "$x" ] || return 1
-    echo $((x + $3)) $((y + $4))
+    local p
+    p=$(pixel_alpha "$IMAGES/$1.png" "$2")
+    [ -n "$p" ] || return 1
+    decaler "$3" "$p"
 }
 # The checks tell the screens apart by the share of differing pixels: the
 # menus must differ from each other by far more than 1%, and the playfield,
@@ -144,18 +122,18 @@ point_bouton() {
 distincts() {
     local n
     n=$(compare -metric AE -fuzz 5% "$TMP/$1.png" "$TMP/$2.png" null: 2>&1)
-    awk -v n="$n" -v s="$3" 'BEGIN { exit !(n * 100 / 320000 > s) }' ||
+    vrai "$(pourcentage "$n")" '>' "$3" ||
         fatal "the $1 and $2 screens differ in only $n pixels: too alike to tell apart"
 }
 distincts menu pause 5
 distincts champ menu 30
 distincts champ pause 30
 
-COMMENCER=$(point_bouton commencer 255 300 150) || fatal "commencer.png has no opaque pixel"
-QUITTER=$(point_bouton quitter 255 300 275) || fatal "quitter.png has no opaque pixel"
-CONTINUER=$(point_bouton continuer 255 300 150) || fatal "continuer.png has no opaque pixel"
-RETOUR=$(point_bouton retourmenu 255 300 275) || fatal "retourmenu.png has no opaque pixel"
-COMMENCER_TRANSPARENT=$(point_bouton commencer 0 300 150) || COMMENCER_TRANSPARENT=""
+COMMENCER=$(point_bouton commencer 255 "$BOUTON_HAUT") || fatal "commencer.png has no opaque pixel"
+QUITTER=$(point_bouton quitter 255 "$BOUTON_BAS") || fatal "quitter.png has no opaque pixel"
+CONTINUER=$(point_bouton continuer 255 "$BOUTON_HAUT") || fatal "continuer.png has no opaque pixel"
+RETOUR=$(point_bouton retourmenu 255 "$BOUTON_BAS") || fatal "retourmenu.png has no opaque pixel"
+COMMENCER_TRANSPARENT=$(point_bouton commencer 0 "$BOUTON_HAUT") || COMMENCER_TRANSPARENT=""
 
 N_CAPTURE=0
 CAPTURE=""
@@ -170,7 +148,7 @@ comparer() {
     masquer "$CAPTURE" "$CAPTURE"
     local n
     n=$(compare -metric AE -fuzz 5% "$CAPTURE" "$TMP/$2.png" null: 2>&1)
-    ECART=$(awk -v n="$n" 'BEGIN { if (n == n + 0) printf "%.2f", n * 100 / 320000; else print 100 }')
+    ECART=$(pourcentage "$n")
 }
 
 # Waits up to $3 seconds for window $1 to show screen $2 (under 1% of the
@@ -231,25 +209,10 @@ attendre_fenetre() {
 verifier_taille() {
     local g
     g=$(t xdotool getwindowgeometry "$1" | awk '/Geometry/ { print $2 }')
-    [ "$g" = 800x400 ] && ok "the $2 window is 800x400" || echec "the $2 window is '$g', not 800x400"
+    [ "$g" = "$ECRAN_TAILLE" ] && ok "the $2 window is $ECRAN_TAILLE" ||
+        echec "the $2 window is '$g', not $ECRAN_TAILLE"
 }
 
-# Moves the pointer over window $1 at the point "x y" $2: key presses go to
-# the window under the pointer when no window manager hands out the focus.
-pointer() {
-    local x y
-    read -r x y <<<"$2"
-    t xdotool mousemove --window "$1" "$x" "$y"
-    sleep 0.1
-}
-cliquer() {
-    pointer "$1" "$2"
-    t xdotool click 1
-}
-touche() {
-    pointer "$1" "20 390"
-    t xdotool key "$2"
-}
 
 # ------------------------------------------------------------------- game
 
@@ -508,7 +471,7 @@ lire_hud() {
         N_CAPTURE=$((N_CAPTURE + 1))
         CAPTURE=$TMP/capture_$N_CAPTURE.png
         if t import -window "$1" "$CAPTURE" 2>/dev/null; then
-            HUD_LU=$(lire_texte "$CAPTURE" 110x64+5+5 "SCOREMB:0123456789.")
+            HUD_LU=$(lire_texte "$CAPTURE" "$LECTURE_SCORE" "SCOREMB:0123456789.")
             [ "$HUD_LU" = "$HUD_ATTENDU" ] && return 0
         fi
         sleep 0.2
@@ -540,20 +503,10 @@ commencer_partie() {
     echec "$2: the score text reads '$HUD_LU', not '$HUD_ATTENDU'"
 }
 
-# The places of the six figures, left out when the statistics screen is
-# compared with its backdrop.
-masquer_statistiques() {
-    convert "$1" -alpha off -fill black -draw 'rectangle 385,105 749,212' \
-        -draw 'rectangle 455,233 749,337' "$2"
-}
 
 # Waits up to $2 seconds for window $1 to show the statistics backdrop (under
 # 1% of the pixels differing outside the figures); leaves it in $CAPTURE.
 attendre_statistiques() {
-    [ -f "$TMP/statistiques.png" ] || {
-        convert -size 800x400 xc:black "$IMAGES/stats.png" -composite png24:"$TMP/statistiques.png"
-        masquer_statistiques "$TMP/statistiques.png" "$TMP/statistiques.png"
-    }
     local debut n
     debut=$(maintenant)
     while vrai "$(depuis "$debut")" '<' "$2"; do
@@ -562,7 +515,7 @@ attendre_statistiques() {
         if t import -window "$1" "$CAPTURE" 2>/dev/null; then
             masquer_statistiques "$CAPTURE" "$TMP/masquee.png"
             n=$(compare -metric AE -fuzz 5% "$TMP/masquee.png" "$TMP/statistiques.png" null: 2>&1)
-            ECART=$(awk -v n="$n" 'BEGIN { if (n == n + 0) printf "%.2f", n * 100 / 320000; else print 100 }')
+            ECART=$(pourcentage "$n")
             vrai "$ECART" '<' 1 && return 0
         fi
         sleep 0.2
@@ -576,15 +529,15 @@ attendre_statistiques() {
 # cells with F1 (ten in all), then up, right and down, which brings the head
 # back onto its fifth cell.
 perdre_partie() {
-    pointer "$1" "20 390"
+    pointer "$1" "$POINT_NEUTRE"
     t xdotool key KP_Add KP_Add KP_Add KP_Add KP_Add KP_Add KP_Add KP_Add F1 F1 F1
     # A step every half second or so: each turn lands in the step after the last.
     sleep 0.3
-    t xdotool key Up
+    t xdotool key "$TOUCHE_HAUT"
     sleep 0.75
-    t xdotool key Right
+    t xdotool key "$TOUCHE_DROITE"
     sleep 0.75
-    t xdotool key Down
+    t xdotool key "$TOUCHE_BAS"
 }
 
 # A game lost by running into itself, its statistics, then the next game.
@@ -605,10 +558,10 @@ partie_score() {
             fatal "no statistics screen after the game-over picture"
         ecoule=$(depuis "$T_PARTIE")
         ok "self-collision: the statistics screen shows its backdrop"
-        score=$(lire_texte "$CAPTURE" 360x45+385+105 "0123456789pointsX.")
-        multiplicateur=$(lire_texte "$CAPTURE" 360x30+385+152 "0123456789pointsX.")
-        duree=$(lire_texte "$CAPTURE" 360x22+385+184 "0123456789secs")
-        longueur=$(lire_texte "$CAPTURE" 280x32+455+300 0123456789 clair)
+        score=$(lire_texte "$CAPTURE" "$LECTURE_STAT_SCORE" "0123456789pointsX.")
+        multiplicateur=$(lire_texte "$CAPTURE" "$LECTURE_STAT_MULTIPLICATEUR" "0123456789pointsX.")
+        duree=$(lire_texte "$CAPTURE" "$LECTURE_STAT_DUREE" "0123456789secs")
+        longueur=$(lire_texte "$CAPTURE" "$LECTURE_STAT_LONGUEUR" 0123456789 clair)
         echo "statistics read: '$score' '$multiplicateur' '$duree' length '$longueur'"
         if [ "$score" = 0points ] && [ "$multiplicateur" = 1X ] && [ "$longueur" = 10 ]; then
             break
@@ -697,7 +650,7 @@ ramasser() {
 
     passer_intro
     cliquer "$JEU_F" "$COMMENCER"
-    pointer "$JEU_F" "20 390"
+    pointer "$JEU_F" "$POINT_NEUTRE"
     # The slowest snake: a step every half second.
     t xdotool key KP_Add KP_Add KP_Add KP_Add KP_Add KP_Add KP_Add KP_Add
     verifier_jeu "$JEU_F" "click on the start button"
@@ -710,7 +663,7 @@ ramasser() {
     PID_PARTIE=${PID_PARTIE// /}
     geler
 
-    local cap=Left essai cible touches k n avant pris=""
+    local cap=$TOUCHE_GAUCHE essai cible touches k n avant pris=""
     local capture=$TMP/ramasser.png
     for essai in 1 2 3 4 5 6; do
         # Fresh pickups, until one lies on a line the head can reach; the
@@ -789,15 +742,13 @@ ramasser() {
 # statistics screen, then the start menu.
 fin_de_partie() {
     etape "the snake leaves the field: game over, statistics, start menu"
-    convert -size 800x400 xc:black "$IMAGES/gameover.png" -composite png24:"$TMP/gameover.png"
-    masquer "$TMP/gameover.png" "$TMP/gameover.png"
     distincts gameover champ 30
     lancer
     passer_intro
     cliquer "$JEU_F" "$COMMENCER"
     verifier_jeu "$JEU_F" "click on the start button"
     # The fastest snake: 30 steps left off the field in a few seconds.
-    pointer "$JEU_F" "20 390"
+    pointer "$JEU_F" "$POINT_NEUTRE"
     t xdotool key KP_Subtract KP_Subtract KP_Subtract
     attendre_ecran "$JEU_F" gameover 15 && ok "the game-over picture shows once the head leaves the field" ||
         fatal "no game-over picture after the snake ran off the field"
@@ -813,9 +764,7 @@ fin_de_partie() {
 # figures written over its right half (masked here); any key goes on to the
 # start menu.
 verifier_statistiques() {
-    convert -size 800x400 xc:black "$IMAGES/stats.png" -composite \
-        -fill black -draw 'rectangle 380,100 799,345' png24:"$TMP/stats.png"
-    masquer "$TMP/stats.png" "$TMP/stats.png"
+    masquer "$TMP/statistiques.png" "$TMP/statistiques_fps.png"
     local debut n
     debut=$(maintenant)
     while vrai "$(depuis "$debut")" '<' 8; do
@@ -823,9 +772,9 @@ verifier_statistiques() {
             echec "the start menu came back without the statistics screen"
             return 0
         fi
-        convert "$CAPTURE" -fill black -draw 'rectangle 380,100 799,345' "$CAPTURE"
-        n=$(compare -metric AE -fuzz 5% "$CAPTURE" "$TMP/stats.png" null: 2>&1)
-        if awk -v n="$n" 'BEGIN { exit !(n == n + 0 && n * 100 / 320000 < 1) }'; then
+        masquer_statistiques "$CAPTURE" "$CAPTURE"
+        n=$(compare -metric AE -fuzz 5% "$CAPTURE" "$TMP/statistiques_fps.png" null: 2>&1)
+        if vrai "$(pourcentage "$n")" '<' 1; then
             ok "the statistics screen follows the game-over picture"
             touche "$JEU_F" space
             return 0

@@ -16,7 +16,9 @@
 #include "ressourcemanager.hpp"
 #include "score.hpp"
 
-#include <X11/Xlib.h>
+// Xlib after the game's headers: its macros clash with SFML names.
+#include "entree_x11.hpp"
+
 
 #include <atomic>
 #include <chrono>
@@ -137,21 +139,7 @@ class Cliqueur
                   while (!m_fin)
                   {
                       std::this_thread::sleep_for(std::chrono::milliseconds(700));
-                      for (int type : {ButtonPress, ButtonRelease})
-                      {
-                          XEvent e{};
-                          e.xbutton.type = type;
-                          e.xbutton.display = display;
-                          e.xbutton.window = fenetre;
-                          e.xbutton.root = DefaultRootWindow(display);
-                          e.xbutton.same_screen = True;
-                          e.xbutton.button = 1;
-                          e.xbutton.x = 40;
-                          e.xbutton.y = 40;
-                          XSendEvent(display, fenetre, False,
-                                     type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &e);
-                      }
-                      XSync(display, False);
+                      entree_x11::clic(display, fenetre, 40, 40);
                   }
                   XCloseDisplay(display);
               })

@@ -6,7 +6,7 @@
 // Exit code: 0 sent, 1 no display, 2 bad usage, 3 the window does not take
 // close requests.
 
-#include "demande_fermeture.hpp"
+#include "entree_x11.hpp"
 
 #include <cerrno>
 #include <cstdio>
@@ -58,7 +58,7 @@ int main(int argc, char** argv)
         return 3;
     }
 
-    envoyerDemandeFermeture(display, fenetre);
+    entree_x11::demandeFermeture(display, fenetre);
     XCloseDisplay(display);
     return 0;
 }

@@ -28,7 +28,7 @@
 // checks held; 1 otherwise; 2 on bad usage.
 
 #include "InfSystem.hpp"
-#include "demande_fermeture.hpp"
+#include "entree_x11.hpp"
 #include "map.hpp"
 
 #include <SFML/Graphics/Image.hpp>
@@ -537,33 +537,17 @@ class Affichage
 
     void touche(Window w, const std::string& nomTouche)
     {
-        XEvent e = evenement(w, KeyPress);
-        e.xkey.root = DefaultRootWindow(m_display);
-        e.xkey.same_screen = True;
-        e.xkey.keycode = XKeysymToKeycode(m_display, XStringToKeysym(nomTouche.c_str()));
-        XSendEvent(m_display, w, False, KeyPressMask, &e);
-        e.xkey.type = KeyRelease;
-        XSendEvent(m_display, w, False, KeyReleaseMask, &e);
-        XSync(m_display, False);
+        entree_x11::touche(m_display, w, nomTouche.c_str());
     }
 
     void clic(Window w, sf::Vector2i p, unsigned int bouton = 1)
     {
-        XEvent e = evenement(w, ButtonPress);
-        e.xbutton.root = DefaultRootWindow(m_display);
-        e.xbutton.same_screen = True;
-        e.xbutton.button = bouton;
-        e.xbutton.x = p.x;
-        e.xbutton.y = p.y;
-        XSendEvent(m_display, w, False, ButtonPressMask, &e);
-        e.xbutton.type = ButtonRelease;
-        XSendEvent(m_display, w, False, ButtonReleaseMask, &e);
-        XSync(m_display, False);
+        entree_x11::clic(m_display, w, p.x, p.y, bouton);
     }
 
     void demandeFermeture(Window w)
     {
-        envoyerDemandeFermeture(m_display, w);
+        entree_x11::demandeFermeture(m_display, w);
     }
 
     // Waits until window w has drawn n frames from now; false when it is
@@ -650,15 +634,6 @@ class Affichage
     }
 
   private:
-    XEvent evenement(Window w, int type)
-    {
-        XEvent e{};
-        e.xany.type = type;
-        e.xany.display = m_display;
-        e.xany.window = w;
-        return e;
-    }
-
     // The process of the X client that made window w: the window library
     // sets no _NET_WM_PID, so the server is asked (X-Resource extension).
     pid_t pidDe(Window w)

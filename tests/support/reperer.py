@@ -21,12 +21,37 @@ Prints one line per find:
 Only the standard library: the pictures are read as raw bytes through convert.
 """
 
+import os
+import shlex
 import subprocess
 import sys
 from collections import deque
 
-LARGEUR, HAUTEUR = 800, 400
-PAS = 17
+
+def connaissances():
+    """The screen knowledge the test drivers share: the KEY='VALUE' lines that
+    ecran_connu writes at build time (ZORLANE_ECRAN says where)."""
+    chemin = os.environ.get("ZORLANE_ECRAN") or os.path.join(
+        os.path.dirname(os.path.abspath(__file__)), "..", "..", "build", "tests", "ecran_connu.env")
+    valeurs = {}
+    with open(chemin) as f:
+        for ligne in f:
+            if "=" in ligne and not ligne.startswith("#"):
+                cle, valeur = shlex.split(ligne)[0].split("=", 1)
+                valeurs[cle] = valeur
+    return valeurs
+
+
+def boite(geometrie):
+    """WIDTHxHEIGHT+X+Y as (x0, y0, x1, y1), the far edges left out."""
+    taille, x, y = geometrie.split("+")
+    l, h = taille.split("x")
+    return int(x), int(y), int(x) + int(l), int(y) + int(h)
+
+
+ECRAN = connaissances()
+LARGEUR, HAUTEUR = int(ECRAN["ECRAN_LARGEUR"]), int(ECRAN["ECRAN_HAUTEUR"])
+PAS = int(ECRAN["PAS"])
 # The head's reference point stands 8 pixels below its corner; a pickup is
 # taken when its corner lies within 7 pixels of it on both axes.
 DECALAGE = 8
@@ -35,7 +60,7 @@ KINDS = ["test", "test2", "test3", "test4", "cut", "pansement", "cortex", "solde
 TETES = ["tete", "tetehardcore", "tetemeat", "tetecortex"]
 # Where the frame-rate text and the score text are drawn over the field: their
 # dark glyphs may cover part of a pickup there.
-TEXTES = [(0, 0, 420, 60), (680, 0, 800, 44)]
+TEXTES = [boite(ECRAN["TEXTE_SCORE"]), boite(ECRAN["TEXTE_FPS"])]
 SEUIL = 40  # a pixel differs from the backdrop by more than this (sum of channels)
 ECART = 40  # a pixel matches a picture within this (largest channel)
 
@@ -179,8 +204,11 @@ class Ecran:
         return tetes, objets, serpent
 
 
-DIRECTIONS = {"Up": (0, -PAS), "Down": (0, PAS), "Left": (-PAS, 0), "Right": (PAS, 0)}
-CONTRAIRE = {"Up": "Down", "Down": "Up", "Left": "Right", "Right": "Left"}
+# The arrow keys of the four directions, as the game's key table names them.
+HAUT, BAS = ECRAN["TOUCHE_HAUT"], ECRAN["TOUCHE_BAS"]
+GAUCHE, DROITE = ECRAN["TOUCHE_GAUCHE"], ECRAN["TOUCHE_DROITE"]
+DIRECTIONS = {HAUT: (0, -PAS), BAS: (0, PAS), GAUCHE: (-PAS, 0), DROITE: (PAS, 0)}
+CONTRAIRE = {HAUT: BAS, BAS: HAUT, GAUCHE: DROITE, DROITE: GAUCHE}
 
 
 def dedans(rx, ry):
@@ -199,8 +227,8 @@ def chemin(tete, cap, objets):
         cy = ry + round((oy - ry) / PAS) * PAS
         if abs(cx - ox) > PORTEE or abs(cy - oy) > PORTEE or not dedans(cx, cy):
             continue
-        h = "Left" if cx < rx else "Right"
-        v = "Up" if cy < ry else "Down"
+        h = GAUCHE if cx < rx else DROITE
+        v = HAUT if cy < ry else BAS
         nh, nv = abs(cx - rx) // PAS, abs(cy - ry) // PAS
         for ordre in ((h, nh, v, nv), (v, nv, h, nh)):
             d1, n1, d2, n2 = ordre

@@ -1,0 +1,81 @@
+// Writes the screen knowledge of the test drivers as KEY=VALUE lines, for
+// the shell scenarios (sourced) and the Python helpers (read line by line):
+// the game's own constants, and the rest of what tests/support/ecran.hpp holds.
+// Boxes are ImageMagick geometries, WIDTHxHEIGHT+X+Y; points are "X Y".
+//
+// Usage: ecran_connu > FILE
+
+#include "InfSystem.hpp"
+#include "ecran.hpp"
+#include "map.hpp"
+#include "personnage.hpp"
+
+#include <iostream>
+#include <string>
+
+namespace
+{
+std::string geometrie(const ecran::Boite& b)
+{
+    return std::to_string(b.largeur) + "x" + std::to_string(b.hauteur) + "+" + std::to_string(b.x) +
+           "+" + std::to_string(b.y);
+}
+
+std::string point(sf::Vector2f p)
+{
+    return std::to_string(static_cast<int>(p.x)) + " " + std::to_string(static_cast<int>(p.y));
+}
+
+// The value in single quotes, as the shell reads it back.
+void ligne(const char* cle, const std::string& valeur)
+{
+    std::cout << cle << "='" << valeur << "'\n";
+}
+
+struct NomDirection
+{
+    int direction;
+    const char* nom;
+};
+const NomDirection DIRECTIONS[] = {
+    {Personnage::HAUT, "HAUT"},
+    {Personnage::BAS, "BAS"},
+    {Personnage::GAUCHE, "GAUCHE"},
+    {Personnage::DROITE, "DROITE"},
+};
+} // namespace
+
+int main()
+{
+    std::cout << "# The test drivers' screen knowledge, written by ecran_connu at build time.\n";
+    ligne("ECRAN_LARGEUR", std::to_string(Map::LARGEUR));
+    ligne("ECRAN_HAUTEUR", std::to_string(Map::HAUTEUR));
+    ligne("ECRAN_TAILLE", std::to_string(Map::LARGEUR) + "x" + std::to_string(Map::HAUTEUR));
+    ligne("ECRAN_PIXELS", std::to_string(Map::LARGEUR * Map::HAUTEUR));
+    ligne("TITRE_JEU", InfSystem::TITRE_JEU);
+    ligne("TITRE_OUTRO", InfSystem::TITRE_OUTRO);
+    ligne("BOUTON_HAUT", point(InfSystem::PLACE_HAUT));
+    ligne("BOUTON_BAS", point(InfSystem::PLACE_BAS));
+    ligne("PAS", std::to_string(Personnage::PAS));
+    ligne("TEXTE_FPS", geometrie(ecran::TEXTE_FPS));
+    ligne("TEXTE_SCORE", geometrie(ecran::TEXTE_SCORE));
+    ligne("LECTURE_SCORE", geometrie(ecran::LECTURE_SCORE));
+    ligne("FIGURES_STATISTIQUES_HAUT", geometrie(ecran::FIGURES_STATISTIQUES_HAUT));
+    ligne("FIGURES_STATISTIQUES_BAS", geometrie(ecran::FIGURES_STATISTIQUES_BAS));
+    ligne("LECTURE_STAT_SCORE", geometrie(ecran::LECTURE_STAT_SCORE));
+    ligne("LECTURE_STAT_MULTIPLICATEUR", geometrie(ecran::LECTURE_STAT_MULTIPLICATEUR));
+    ligne("LECTURE_STAT_DUREE", geometrie(ecran::LECTURE_STAT_DUREE));
+    ligne("LECTURE_STAT_LONGUEUR", geometrie(ecran::LECTURE_STAT_LONGUEUR));
+    ligne("POINT_NEUTRE", std::to_string(ecran::NEUTRE_X) + " " + std::to_string(ecran::NEUTRE_Y));
+    // The steering keys, from the game's own table: the arrow (TOUCHE_*) and
+    // the letter (LETTRE_*) of each direction.
+    for (const InfSystem::ToucheDirection& t : InfSystem::TOUCHES_DIRECTION)
+    {
+        const std::string nom = ecran::nomX(t.touche);
+        const std::string genre = nom.size() == 1 ? "LETTRE_" : "TOUCHE_";
+        for (const NomDirection& d : DIRECTIONS)
+            if (d.direction == t.direction)
+                ligne((genre + d.nom).c_str(), nom);
+    }
+    return 0;
+}
