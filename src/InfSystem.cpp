@@ -79,10 +79,14 @@ void dessiner(sf::RenderWindow& App, const EcranMenu& ecran)
 } // namespace
 
 const std::array<InfSystem::ToucheDirection, 8> InfSystem::TOUCHES_DIRECTION = {{
-    {sf::Keyboard::Z, Personnage::HAUT},   {sf::Keyboard::Up, Personnage::HAUT},
-    {sf::Keyboard::Q, Personnage::GAUCHE}, {sf::Keyboard::Left, Personnage::GAUCHE},
-    {sf::Keyboard::S, Personnage::BAS},    {sf::Keyboard::Down, Personnage::BAS},
-    {sf::Keyboard::D, Personnage::DROITE}, {sf::Keyboard::Right, Personnage::DROITE},
+    {sf::Keyboard::Z, Personnage::HAUT},
+    {sf::Keyboard::Up, Personnage::HAUT},
+    {sf::Keyboard::Q, Personnage::GAUCHE},
+    {sf::Keyboard::Left, Personnage::GAUCHE},
+    {sf::Keyboard::S, Personnage::BAS},
+    {sf::Keyboard::Down, Personnage::BAS},
+    {sf::Keyboard::D, Personnage::DROITE},
+    {sf::Keyboard::Right, Personnage::DROITE},
 }};
 
 // The version is the project's, given by the build.

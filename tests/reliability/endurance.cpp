@@ -19,7 +19,6 @@
 // Xlib after the game's headers: its macros clash with SFML names.
 #include "entree_x11.hpp"
 
-
 #include <atomic>
 #include <chrono>
 #include <cmath>

@@ -10,10 +10,10 @@ const char* nomX(sf::Keyboard::Key touche)
         const char* nom;
     };
     static const Nom NOMS[] = {
-        {sf::Keyboard::Up, "Up"},      {sf::Keyboard::Down, "Down"},
-        {sf::Keyboard::Left, "Left"},  {sf::Keyboard::Right, "Right"},
-        {sf::Keyboard::Z, "z"},        {sf::Keyboard::Q, "q"},
-        {sf::Keyboard::S, "s"},        {sf::Keyboard::D, "d"},
+        {sf::Keyboard::Up, "Up"},         {sf::Keyboard::Down, "Down"},
+        {sf::Keyboard::Left, "Left"},     {sf::Keyboard::Right, "Right"},
+        {sf::Keyboard::Z, "z"},           {sf::Keyboard::Q, "q"},
+        {sf::Keyboard::S, "s"},           {sf::Keyboard::D, "d"},
         {sf::Keyboard::Escape, "Escape"},
     };
     for (const Nom& n : NOMS)
@@ -22,4 +22,3 @@ const char* nomX(sf::Keyboard::Key touche)
     return nullptr;
 }
 } // namespace ecran
-
