@@ -1,20 +1,40 @@
 #!/usr/bin/env bash
-# Runs the built tests on the current display: the whole suite, then the
-# sanitizer build's. tools/test.sh builds both and provides the display.
-set -euo pipefail
+# Runs the built tests: the dev build's whole suite and, beside it, the
+# sanitizer build's. Every test that opens a window starts an X display of its
+# own, so no display is needed here. tools/test.sh builds both first.
+# JOBS sets how many tests of the dev build run at once (default: the full
+# preset's).
+set -uo pipefail
 cd "$(dirname "$0")/.."
-ctest --test-dir build --output-on-failure --no-tests=error --timeout 900
+debut=$(date +%s)
+paralleles=()
+[ -n "${JOBS:-}" ] && paralleles=(-j "$JOBS")
 
+# The sanitizer build's tests in the background, their report kept for the end.
+journal_asan=build/asan-tests.log
+ctest --preset asan >"$journal_asan" 2>&1 &
+pid_asan=$!
+
+ctest --preset full "${paralleles[@]}"
+code=$?
+
+wait "$pid_asan"
+code_asan=$?
+echo "=== the sanitizer build's tests"
+cat "$journal_asan"
 # LeakSanitizer's tracer now and then crashes itself while it stops the
 # program's many threads (the software renderer's, the audio library's) for
 # the leak check at exit: the tool failing, not a report. The tests it broke
 # run once more. A real report (an address error, a leak, undefined
 # behaviour) fails at once.
-journal=build/asan-tests.log
-ctest --test-dir build/asan --output-on-failure --no-tests=error --timeout 900 | tee "$journal" && exit 0
-if grep -q "LeakSanitizer has encountered a fatal error" "$journal" &&
-    ! grep -qE "ERROR: (AddressSanitizer|LeakSanitizer)|runtime error" "$journal"; then
+if ((code_asan != 0)) && grep -q "LeakSanitizer has encountered a fatal error" "$journal_asan" &&
+    ! grep -qE "ERROR: (AddressSanitizer|LeakSanitizer)|runtime error" "$journal_asan"; then
     echo "--- LeakSanitizer itself failed in the tests above: running them once more"
-    exec ctest --test-dir build/asan --output-on-failure --rerun-failed --timeout 900
+    ctest --preset asan --rerun-failed
+    code_asan=$?
 fi
-exit 1
+
+echo "=== tests: $(($(date +%s) - debut)) s of wall time;" \
+    "dev build $( ((code == 0)) && echo passed || echo FAILED)," \
+    "sanitizer build $( ((code_asan == 0)) && echo passed || echo FAILED)"
+((code == 0 && code_asan == 0))

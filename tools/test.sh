@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Builds the game and runs every test, installing what they need. Without a
-# display it starts a virtual one; sound goes to a silent device, so no sound
-# card is needed or used.
+# Builds everything and runs every test, installing what they need. The tests
+# start their own virtual displays and play sound on a silent device, so
+# neither a screen nor a sound card is needed or used. Prints its wall time
+# at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+debut=$(date +%s)
 . tools/paquets.sh
 installer_paquets "${PAQUETS_CONSTRUCTION[@]}" googletest libgtest-dev libbenchmark-dev \
     libxdamage-dev libxres-dev xvfb xauth xdotool x11-utils imagemagick sox vorbis-tools \
@@ -15,15 +17,13 @@ cmake -S . -B build/sans-tests -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON >build/sans
     { cat build/sans-tests.log; exit 1; }
 grep -q "Tests left out" build/sans-tests.log ||
     { echo "the build without GoogleTest did not leave the tests out" >&2; exit 1; }
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORLANE_TESTS=ON -DZORLANE_BENCH=ON
-cmake --build build -j"$(nproc)"
+cmake --preset dev
+cmake --build --preset dev -j"$(nproc)"
 # The unit tests and the input storm again, under AddressSanitizer and
 # UndefinedBehaviorSanitizer.
-cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORLANE_TESTS=ON \
-    -DZORLANE_SANITISEURS=ON >build/asan.log 2>&1 || { cat build/asan.log; exit 1; }
-cmake --build build/asan -j"$(nproc)"
-export ALSOFT_DRIVERS=null
-if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1024x768x24" bash tools/lancer_tests.sh
-fi
-exec bash tools/lancer_tests.sh
+cmake --preset asan >build/asan.log 2>&1 || { cat build/asan.log; exit 1; }
+cmake --build --preset asan -j"$(nproc)"
+code=0
+bash tools/lancer_tests.sh || code=$?
+echo "=== test command: $(($(date +%s) - debut)) s of wall time in all"
+exit $code

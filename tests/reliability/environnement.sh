@@ -24,10 +24,6 @@ SOURCES=$(realpath "$2")
 shift 2
 [ -x "$JEU" ] || { echo "not an executable: $JEU" >&2; exit 2; }
 
-# The version comes from the build (ZORLANE_VERSION, set by ctest).
-TITRE_JEU="Projet ZORLANE - TEST VERSION - v.${ZORLANE_VERSION:?the project version, as ctest sets it}"
-TITRE_OUTRO="ZORLANE"
-IMAGES=$SOURCES/data/graphics/window
 # stderr of a whole game without sound: the audio library's few complaints
 # about the missing device and the game's own line, nothing that repeats.
 LIMITE_SORTIE=8192
@@ -48,7 +44,7 @@ nettoyer() {
 }
 trap nettoyer EXIT
 
-. "$SOURCES/tests/support/verifications.sh"
+. "$SOURCES/tests/support/scenario.sh"
 etape() { echo "--- $*"; }
 fatal() {
     echo "FAILED: $*" >&2
@@ -63,8 +59,6 @@ fatal() {
     fi
     exit 1
 }
-t() { timeout 15 "$@"; }
-
 # The game's own lines on stderr containing $1, counted.
 lignes_du_jeu() { grep -c "^zorlane: .*$1" "$TMP/erreurs.log"; }
 
@@ -111,38 +105,6 @@ attendre_fenetre() {
     return 1
 }
 
-# Key presses go to the window under the pointer when no window manager
-# hands out the focus.
-pointer() {
-    kill -0 "$PID_JEU" 2>/dev/null || fatal "the game ended before this input"
-    local x y
-    read -r x y <<<"$2"
-    t xdotool mousemove --window "$1" "$x" "$y"
-    sleep 0.1
-}
-touche() {
-    pointer "$1" "20 390"
-    t xdotool key "$2"
-}
-cliquer() {
-    pointer "$1" "$2"
-    t xdotool click 1
-}
-
-# The menu and pause screens as composed from their pictures; the corner of
-# the frame-rate text is left out.
-masquer() { convert "$1" -alpha off -fill black -draw 'rectangle 680,0 799,44' "$2"; }
-composer() {
-    convert -size 800x400 xc:black "$IMAGES/background.png" -composite \
-        "$IMAGES/commencer.png" -geometry +300+150 -composite \
-        "$IMAGES/quitter.png" -geometry +300+275 -composite png24:"$TMP/menu.png"
-    convert -size 800x400 xc:black "$IMAGES/menu.png" -composite \
-        "$IMAGES/continuer.png" -geometry +300+150 -composite \
-        "$IMAGES/retourmenu.png" -geometry +300+275 -composite png24:"$TMP/pause.png"
-    convert -size 800x400 xc:black "$IMAGES/gameover.png" -composite png24:"$TMP/gameover.png"
-    local e
-    for e in menu pause gameover; do masquer "$TMP/$e.png" "$TMP/$e.png"; done
-}
 # Waits up to $3 seconds for window $1 to show screen $2 (under 1% of its
 # pixels differing).
 attendre_ecran() {
@@ -152,7 +114,7 @@ attendre_ecran() {
         if t import -window "$1" "$TMP/capture.png" 2>/dev/null; then
             masquer "$TMP/capture.png" "$TMP/capture.png"
             n=$(compare -metric AE -fuzz 5% "$TMP/capture.png" "$TMP/$2.png" null: 2>&1)
-            [ "$n" = "${n//[^0-9]/}" ] && ((n < 3200)) && return 0
+            [ "$n" = "${n//[^0-9]/}" ] && ((n < ECRAN_PIXELS / 100)) && return 0
         fi
         sleep 0.2
     done
@@ -194,7 +156,7 @@ sans_ecran() {
 # over, in silence, ending normally with little on stderr.
 sans_son() {
     etape "no sound device (ALSOFT_DRIVERS=nosuchdriver): a whole game"
-    composer
+    composer_ecrans "$SOURCES/data" "$TMP"
     lancer "$SOURCES" ALSOFT_DRIVERS=nosuchdriver
     attendre_fenetre "$TITRE_JEU" 15 || fatal "no intro window"
     local intro=$FENETRE
@@ -208,7 +170,7 @@ sans_son() {
     # wall, 29 steps away: slowest, it takes half a second a step, and the
     # pause comes first, which stops it, so that the modes are all gone
     # through before it gets there.
-    cliquer "$f" "400 190"
+    cliquer "$f" "$(decaler "$BOUTON_HAUT" "100 40")"
     sleep 0.3
     for _ in 1 2 3 4 5 6 7 8 9 10; do touche "$f" KP_Add; done
     touche "$f" Escape

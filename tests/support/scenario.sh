@@ -77,7 +77,10 @@ pourcentage() { awk -v n="$1" -v p="$ECRAN_PIXELS" 'BEGIN { if (n == n + 0) prin
 
 # Moves the pointer over window $1 at the point "x y" $2: key presses go to
 # the window under the pointer when no window manager hands out the focus.
+# While a game runs ($PID_JEU), input to a game that died is the failure to
+# tell (the scenario's fatal).
 pointer() {
+    [ -z "${PID_JEU:-}" ] || kill -0 "$PID_JEU" 2>/dev/null || fatal "the game ended before this input"
     local x y
     read -r x y <<<"$2"
     t xdotool mousemove --window "$1" "$x" "$y"
