@@ -253,5 +253,7 @@ def icon(size=128):
         r = 50 - i * 0.55
         pts.append(((64 + r * math.cos(a)) * k, (66 + r * math.sin(a)) * k))
     pts.append((64 * k, 66 * k))
-    sprites.draw_snake_path(c, pts, 16 * k, "normal")
+    # Below 48 pixels a one-pixel ink rim would swallow the thin body: half a
+    # pixel keeps the snake green.
+    sprites.draw_snake_path(c, pts, 16 * k, "normal", min_ink=1.0 if size >= 48 else 0.5)
     return c
