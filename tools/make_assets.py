@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
-"""Regenerates every file of the game's asset folder.
+"""Regenerates every file of the game's asset folder, and the desktop icons.
 
-    python3 tools/make_assets.py            # writes into data/ beside tools/
-    python3 tools/make_assets.py OUT_DIR    # writes into OUT_DIR instead
-    python3 tools/make_assets.py --check    # regenerates into a temporary folder
-                                            # and compares it byte for byte with data/
+    python3 tools/make_assets.py            # writes data/ and dist/icons/ beside tools/
+    python3 tools/make_assets.py OUT_DIR    # writes the asset folder into OUT_DIR instead
+    python3 tools/make_assets.py --check    # regenerates both into a temporary folder
+                                            # and compares them byte for byte with
+                                            # data/ and dist/icons/
+
+The desktop icons (dist/icons/SIZExSIZE.png) stay out of data/: the game reads
+every file there, and the installation gives them the theme's names.
 
 Needs Python 3 (standard library), ImageMagick's convert (to rasterise the
 texts), oggenc from vorbis-tools, and the Debian package fonts-quicksand (the
@@ -26,6 +30,7 @@ sys.dont_write_bytecode = True  # leave no cache folder in the source tree
 
 ROOT = os.path.dirname(HERE)
 DATA = os.path.join(ROOT, "data")
+ICONS = os.path.join(ROOT, "dist", "icons")
 
 FONT_PACKAGE = "fonts-quicksand"
 FONT_FILE = "Quicksand-Bold.ttf"
@@ -112,6 +117,14 @@ def make_pictures(out, font):
         canvas.save_png(os.path.join(entity, name + ".png"))
 
 
+def make_icons(out):
+    import pictures
+
+    os.makedirs(out, exist_ok=True)
+    for size in pictures.ICON_SIZES:
+        pictures.icon(size).save_png(os.path.join(out, f"{size}x{size}.png"))
+
+
 def make_sound(out, name):
     import sounds
 
@@ -119,7 +132,7 @@ def make_sound(out, name):
     return name
 
 
-def generate(out):
+def generate(out, icons=None):
     start = time.time()
     os.makedirs(os.path.join(out, "sounds"), exist_ok=True)
     font = install_font(out)
@@ -128,9 +141,12 @@ def generate(out):
     with ProcessPoolExecutor(max_workers=max(1, min(4, os.cpu_count() or 1))) as pool:
         waiting = [pool.submit(make_sound, out, name) for name in sounds.NAMES]
         make_pictures(out, font)
+        if icons:
+            make_icons(icons)
         for job in waiting:
             job.result()
-    print(f"assets written to {out} in {time.time() - start:.1f} s")
+    print(f"assets written to {out}{' and ' + icons if icons else ''} "
+          f"in {time.time() - start:.1f} s")
 
 
 def all_files(top):
@@ -142,21 +158,28 @@ def all_files(top):
 
 
 def check():
-    """Regenerate into a temporary folder and compare with data/."""
+    """Regenerate into a temporary folder and compare with data/ and dist/icons/."""
+    problems = []
+    made_count = 0
     with tempfile.TemporaryDirectory() as tmp:
-        generate(tmp)
-        made, kept = all_files(tmp), all_files(DATA)
-        problems = [f"not generated: data/{f}" for f in sorted(kept - made)]
-        problems += [f"missing from data/: {f}" for f in sorted(made - kept)]
-        for f in sorted(made & kept):
-            if not filecmp.cmp(os.path.join(tmp, f), os.path.join(DATA, f), shallow=False):
-                problems.append(f"differs from a fresh build: data/{f}")
+        pairs = ((os.path.join(tmp, "data"), DATA), (os.path.join(tmp, "icons"), ICONS))
+        generate(*(fresh for fresh, _ in pairs))
+        for fresh, kept_dir in pairs:
+            name = os.path.relpath(kept_dir, ROOT)
+            made, kept = all_files(fresh), all_files(kept_dir)
+            made_count += len(made)
+            problems += [f"not generated: {name}/{f}" for f in sorted(kept - made)]
+            problems += [f"missing from {name}/: {f}" for f in sorted(made - kept)]
+            for f in sorted(made & kept):
+                if not filecmp.cmp(os.path.join(fresh, f), os.path.join(kept_dir, f),
+                                   shallow=False):
+                    problems.append(f"differs from a fresh build: {name}/{f}")
     for p in problems:
         print(p)
     if problems:
-        print("data/ does not match the generator; run python3 tools/make_assets.py")
+        print("data/ or dist/icons/ does not match the generator; run python3 tools/make_assets.py")
         return 1
-    print(f"data/ matches the generator ({len(made)} files)")
+    print(f"data/ and dist/icons/ match the generator ({made_count} files)")
     return 0
 
 
@@ -166,7 +189,10 @@ def main(argv):
     if len(argv) > 2 or (len(argv) == 2 and argv[1].startswith("-")):
         print(__doc__)
         return 2
-    generate(os.path.abspath(argv[1]) if len(argv) == 2 else DATA)
+    if len(argv) == 2:
+        generate(os.path.abspath(argv[1]))
+    else:
+        generate(DATA, ICONS)
     return 0
 
 

@@ -236,13 +236,24 @@ def button(ts, label, colour):
     return c
 
 
-def icon():
-    c = Canvas(128, 128)
+# The desktop icon's sizes: the hicolor theme's usual ones. The game's window
+# icon, data/icon.png, is the 128-pixel one.
+ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
+
+
+def icon(size=128):
+    """The coiled snake, drawn for a size x size picture: the shapes are laid
+    out on a 128-unit grid and scaled before they are rasterised, so each size
+    gets crisp edges of its own rather than a resampled picture."""
+    k = size / 128
+    c = Canvas(size, size)
     pts = []
-    for k in range(0, 46):
-        a = -math.pi * 0.5 + k * 0.16
-        r = 50 - k * 0.55
-        pts.append((64 + r * math.cos(a), 66 + r * math.sin(a)))
-    pts.append((64, 66))
-    sprites.draw_snake_path(c, pts[::-1][::-1], 16, "normal")
+    for i in range(0, 46):
+        a = -math.pi * 0.5 + i * 0.16
+        r = 50 - i * 0.55
+        pts.append(((64 + r * math.cos(a)) * k, (66 + r * math.sin(a)) * k))
+    pts.append((64 * k, 66 * k))
+    # Below 48 pixels a one-pixel ink rim would swallow the thin body: half a
+    # pixel keeps the snake green.
+    sprites.draw_snake_path(c, pts, 16 * k, "normal", min_ink=1.0 if size >= 48 else 0.5)
     return c

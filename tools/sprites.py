@@ -71,10 +71,11 @@ def draw_eye(c, x, y, r, look, bbox, dead=False, sleeping=False):
         c.fill(sd_circle(x - r * 0.12, y - r * 0.05, r * 0.22), WHITE, bbox)
 
 
-def draw_head(c, cx, cy, R, look, dead=False, sleeping=False):
-    """Face-on head of radius R (ink rim included) centred on (cx, cy)."""
+def draw_head(c, cx, cy, R, look, dead=False, sleeping=False, min_ink=1.0):
+    """Face-on head of radius R (ink rim included) centred on (cx, cy); the rim
+    is never thinner than min_ink pixels."""
     col = LOOKS[look]
-    ink_w = max(1.0, R * 0.12)
+    ink_w = max(min_ink, R * 0.12)
     bbox = (cx - R - 2, cy - R - 2, cx + R + 2, cy + R + 2)
     r = R - ink_w
     head = sd_union(sd_circle(cx, cy - r * 0.08, r * 0.97), sd_ellipse(cx, cy + r * 0.1, r, r * 0.9))
@@ -358,10 +359,11 @@ def pickup_sprites():
 # --- bigger drawings ---------------------------------------------------------------
 
 
-def draw_snake_path(c, pts, R, look="normal", dead=False, sleeping=False):
-    """A snake seen from above, along pts, with a face-on head at the end."""
+def draw_snake_path(c, pts, R, look="normal", dead=False, sleeping=False, min_ink=1.0):
+    """A snake seen from above, along pts, with a face-on head at the end; the
+    ink rims are never thinner than min_ink pixels."""
     col = LOOKS[look]
-    ink_w = max(1.0, R * 0.12)
+    ink_w = max(min_ink, R * 0.12)
     # resample so that the beads overlap evenly
     path = []
     for (x0, y0), (x1, y1) in zip(pts, pts[1:]):
@@ -384,4 +386,4 @@ def draw_snake_path(c, pts, R, look="normal", dead=False, sleeping=False):
             c.fill(sd_circle(x, y, r * 0.38), col["belly"], bbox)
             c.fill(sd_circle(x, y, r * 0.14), col["mark"], bbox)
     hx, hy = path[-1]
-    draw_head(c, hx, hy, R * 1.35, look, dead=dead, sleeping=sleeping)
+    draw_head(c, hx, hy, R * 1.35, look, dead=dead, sleeping=sleeping, min_ink=min_ink)

@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the build folder, checks it with lintian and
+# the desktop's validators, installs it with apt-get, plays it from / through
+# the installed launcher on an X display of its own, finds it in AppStream's
+# pool as a software centre would, then purges it and checks that none of its
+# files is left. Installing needs root: without it the test is skipped.
+#
+# Usage: paquet.sh BUILD_DIR SOURCE_DIR PILOT
+# Exit code: 0 passed, 1 failed, 2 bad usage, 77 skipped (not root).
+
+# "check && ok ... || echec ..." is meant: ok only prints.
+# shellcheck disable=SC2015
+set -uo pipefail
+
+if [ $# -ne 3 ]; then
+    echo "usage: $0 BUILD_DIR SOURCE_DIR PILOT" >&2
+    exit 2
+fi
+if [ "$(id -u)" -ne 0 ]; then
+    echo "skipped: installing the package takes root"
+    exit 77
+fi
+CONSTRUCTION=$(realpath "$1")
+SOURCES=$(realpath "$2")
+PILOTE=$(realpath "$3")
+ID=${ZORLANE_ID:?the application id, as ctest sets it}
+VERSION=${ZORLANE_VERSION:?the project version, as ctest sets it}
+
+TMP=$(mktemp -d)
+INSTALLE=""
+nettoyer() {
+    if [ -n "$INSTALLE" ]; then
+        apt-get remove --purge -y zorlane >/dev/null 2>&1
+        appstreamcli refresh --force >/dev/null 2>&1
+    fi
+    rm -rf "$TMP"
+}
+trap nettoyer EXIT
+. "$SOURCES/tests/support/verifications.sh"
+fatal() {
+    echo "FAILED: $*" >&2
+    exit 1
+}
+# Another run's package, or a player's, is not ours to remove.
+if dpkg-query -W -f='${Status}' zorlane 2>/dev/null | grep -q "installed"; then
+    fatal "a zorlane package is already installed; remove it first (apt-get remove --purge zorlane)"
+fi
+
+# --- the package --------------------------------------------------------------------------
+
+(cd "$CONSTRUCTION" && timeout 300 cpack -G DEB -B "$TMP/cpack") >"$TMP/cpack.log" 2>&1 ||
+    { cat "$TMP/cpack.log" >&2; fatal "cpack -G DEB"; }
+PAQUET=$TMP/cpack/zorlane_${VERSION}_$(dpkg --print-architecture).deb
+[ -f "$PAQUET" ] || fatal "cpack made no $(basename "$PAQUET"): $(ls "$TMP/cpack")"
+ok "cpack -G DEB made $(basename "$PAQUET") ($(stat -c %s "$PAQUET") bytes)"
+
+dpkg-deb -f "$PAQUET" Depends | grep -q "libsfml-graphics" &&
+    ok "Depends, from the binary: $(dpkg-deb -f "$PAQUET" Depends)" ||
+    echec "Depends does not name SFML: '$(dpkg-deb -f "$PAQUET" Depends)'"
+dpkg-deb -c "$PAQUET" >"$TMP/contenu"
+for f in usr/games/zorlane usr/lib/games/zorlane/zorlane usr/share/games/zorlane/data/fonts/zorlane.ttf \
+    "usr/share/applications/$ID.desktop" "usr/share/metainfo/$ID.metainfo.xml" \
+    "usr/share/icons/hicolor/16x16/apps/$ID.png" "usr/share/icons/hicolor/256x256/apps/$ID.png" \
+    usr/share/man/man6/zorlane.6.gz usr/share/doc/zorlane/copyright usr/share/doc/zorlane/changelog.gz; do
+    grep -q " \./$f\$" "$TMP/contenu" && ok "the package holds /$f" || echec "the package has no /$f"
+done
+
+lintian --fail-on error,warning "$PAQUET" >"$TMP/lintian.log" 2>&1 &&
+    ok "lintian: no error and no warning" || echec "lintian: $(cat "$TMP/lintian.log")"
+
+# The validators, on the files as the package installs them.
+dpkg-deb -x "$PAQUET" "$TMP/racine"
+R=$TMP/racine/usr/share
+appstreamcli validate --no-net "$R/metainfo/$ID.metainfo.xml" >"$TMP/appstream.log" 2>&1 &&
+    ! grep -q '^[EW]:' "$TMP/appstream.log" && ok "appstreamcli validate --no-net: no error and no warning" ||
+    echec "appstreamcli validate: $(cat "$TMP/appstream.log")"
+desktop-file-validate "$R/applications/$ID.desktop" >"$TMP/desktop.log" 2>&1 && [ ! -s "$TMP/desktop.log" ] &&
+    ok "desktop-file-validate finds nothing to report" || echec "desktop-file-validate: $(cat "$TMP/desktop.log")"
+grep -qxF 'Exec=/usr/games/zorlane' "$R/applications/$ID.desktop" &&
+    ok "the desktop entry starts /usr/games/zorlane" || echec "the desktop entry's Exec: $(grep ^Exec "$R/applications/$ID.desktop")"
+man_avertissements=$(MANWIDTH=80 man --warnings -l "$R/man/man6/zorlane.6.gz" 2>&1 >/dev/null)
+[ -z "$man_avertissements" ] && ok "man --warnings: nothing to say" || echec "man --warnings: $man_avertissements"
+(cd "$SOURCES" && reuse lint) >"$TMP/reuse.log" 2>&1 && ok "reuse lint" || echec "reuse lint: $(tail -n 20 "$TMP/reuse.log")"
+
+# --- installed --------------------------------------------------------------------------
+
+cp "$PAQUET" "$TMP/"
+(cd "$TMP" && DEBIAN_FRONTEND=noninteractive timeout 300 apt-get install -y \
+    -o DPkg::Lock::Timeout=120 "./$(basename "$PAQUET")") >"$TMP/apt.log" 2>&1 ||
+    { cat "$TMP/apt.log" >&2; fatal "apt-get install ./$(basename "$PAQUET")"; }
+INSTALLE=oui
+ok "apt-get install ./$(basename "$PAQUET")"
+dpkg -L zorlane >"$TMP/fichiers"
+
+# Debian's root PATH leaves /usr/games out; a player's login shell has it.
+LANCEUR=$(su - nobody -s /bin/bash -c 'command -v zorlane' 2>/dev/null)
+[ "$LANCEUR" = /usr/games/zorlane ] && ok "zorlane is on a player's PATH: $LANCEUR" ||
+    echec "a player's login shell finds zorlane at '$LANCEUR', not /usr/games/zorlane"
+
+echo "--- a short game through the installed launcher, started from /, on a display of its own"
+(cd / && ALSOFT_DRIVERS=null bash "$SOURCES/tests/support/ecran_prive.sh" \
+    "$PILOTE" partie --donnees "$SOURCES/data" -- /usr/games/zorlane) &&
+    ok "the installed game plays from / and ends with exit code 0" || echec "the installed game did not play through"
+
+appstreamcli refresh --force >"$TMP/refresh.log" 2>&1 || echec "appstreamcli refresh --force: $(cat "$TMP/refresh.log")"
+appstreamcli get "$ID" >"$TMP/get.log" 2>&1 && grep -q "^Identifier: $ID" "$TMP/get.log" &&
+    ok "appstreamcli get $ID finds the installed game" || echec "appstreamcli get $ID: $(cat "$TMP/get.log")"
+
+# --- removed --------------------------------------------------------------------------
+
+DEBIAN_FRONTEND=noninteractive timeout 300 apt-get remove --purge -y -o DPkg::Lock::Timeout=120 zorlane \
+    >"$TMP/purge.log" 2>&1 && INSTALLE="" && ok "apt-get remove --purge zorlane" ||
+    echec "apt-get remove --purge: $(cat "$TMP/purge.log")"
+# A folder another package owns, or that holds what others put there (an icon
+# cache), may stay; nothing else of the package may.
+restes=()
+while IFS= read -r f; do
+    [ -e "$f" ] || [ -L "$f" ] || continue
+    if [ -d "$f" ] && [ ! -L "$f" ]; then
+        dpkg -S "$f" >/dev/null 2>&1 && continue
+        [ -n "$(ls -A "$f")" ] && continue
+    fi
+    restes+=("$f")
+done <"$TMP/fichiers"
+[ ${#restes[@]} -eq 0 ] && ok "none of the package's $(wc -l <"$TMP/fichiers") paths is left" ||
+    echec "left after the purge: ${restes[*]}"
+appstreamcli refresh --force >/dev/null 2>&1
+appstreamcli get "$ID" >/dev/null 2>&1 && echec "AppStream's pool still lists $ID after the purge" ||
+    ok "AppStream's pool no longer lists $ID"
+
+if ((ECHECS != 0)); then
+    echo "$ECHECS check(s) failed" >&2
+    exit 1
+fi
+echo "package checks passed"
