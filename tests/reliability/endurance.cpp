@@ -10,6 +10,7 @@
 // whole time and closed normally on a close request.
 
 #include "InfSystem.hpp"
+#include "ecran.hpp"
 #include "entity.hpp"
 #include "evenements_x11.hpp"
 #include "personnage.hpp"
@@ -59,15 +60,14 @@ const double INTERVALLE_PAUSE = 17.0;
 struct Touche
 {
     int direction;
-    const char* nom;
     sf::Vector2f pas;
 };
 const float PAS = static_cast<float>(Personnage::PAS);
 const Touche TOUCHES[] = {
-    {Personnage::HAUT, "Up", {0.f, -PAS}},
-    {Personnage::BAS, "Down", {0.f, PAS}},
-    {Personnage::GAUCHE, "Left", {-PAS, 0.f}},
-    {Personnage::DROITE, "Right", {PAS, 0.f}},
+    {Personnage::HAUT, {0.f, -PAS}},
+    {Personnage::BAS, {0.f, PAS}},
+    {Personnage::GAUCHE, {-PAS, 0.f}},
+    {Personnage::DROITE, {PAS, 0.f}},
 };
 
 const Touche& toucheDe(int direction)
@@ -138,7 +138,7 @@ class Cliqueur
                   while (!m_fin)
                   {
                       std::this_thread::sleep_for(std::chrono::milliseconds(700));
-                      entree_x11::clic(display, fenetre, 40, 40);
+                      entree_x11::clic(display, fenetre, ecran::NEUTRE_X, ecran::NEUTRE_Y);
                   }
                   XCloseDisplay(display);
               })
@@ -239,7 +239,7 @@ int main(int argc, char** argv)
         {
             const int voulu = cap(jeu);
             if (voulu != jeu.getPersonnage().getDirection(0))
-                evenements_x11::touche(App, toucheDe(voulu).nom);
+                evenements_x11::touche(App, ecran::flecheDe(voulu));
         }
         jeu.trame();
     }

@@ -1,5 +1,9 @@
 #include "ecran.hpp"
 
+#include "InfSystem.hpp"
+
+#include <cstring>
+
 namespace ecran
 {
 const char* nomX(sf::Keyboard::Key touche)
@@ -20,5 +24,29 @@ const char* nomX(sf::Keyboard::Key touche)
         if (n.touche == touche)
             return n.nom;
     return nullptr;
+}
+
+namespace
+{
+const char* toucheDe(int direction, bool lettre)
+{
+    for (const InfSystem::ToucheDirection& t : InfSystem::TOUCHES_DIRECTION)
+    {
+        const char* nom = nomX(t.touche);
+        if (t.direction == direction && nom != nullptr && (std::strlen(nom) == 1) == lettre)
+            return nom;
+    }
+    return nullptr;
+}
+} // namespace
+
+const char* flecheDe(int direction)
+{
+    return toucheDe(direction, false);
+}
+
+const char* lettreDe(int direction)
+{
+    return toucheDe(direction, true);
 }
 } // namespace ecran

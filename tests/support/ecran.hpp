@@ -36,15 +36,20 @@ constexpr Boite LECTURE_STAT_MULTIPLICATEUR{385, 152, 360, 30};
 constexpr Boite LECTURE_STAT_DUREE{385, 184, 360, 22};
 constexpr Boite LECTURE_STAT_LONGUEUR{455, 300, 280, 32};
 
-// A point of the window on no button and no text, where a driver leaves the
-// pointer while it presses keys (without a window manager, keys go to the
-// window under the pointer).
+// A point of the window on no button and no text: a driver leaves the
+// pointer there while it presses keys (without a window manager, keys go to
+// the window under the pointer), and a click there does nothing but cut a
+// fade short or close the statistics screen.
 constexpr int NEUTRE_X = 20;
 constexpr int NEUTRE_Y = 390;
 
 // The X key name (keysym) of a key of the game's tables; nullptr for a key
 // no driver sends.
 const char* nomX(sf::Keyboard::Key touche);
+// The X key names of the arrow and of the letter that the game's key table
+// binds to a direction (Personnage::HAUT, ...).
+const char* flecheDe(int direction);
+const char* lettreDe(int direction);
 } // namespace ecran
 
 #endif

@@ -69,13 +69,10 @@ int main()
     ligne("POINT_NEUTRE", std::to_string(ecran::NEUTRE_X) + " " + std::to_string(ecran::NEUTRE_Y));
     // The steering keys, from the game's own table: the arrow (TOUCHE_*) and
     // the letter (LETTRE_*) of each direction.
-    for (const InfSystem::ToucheDirection& t : InfSystem::TOUCHES_DIRECTION)
+    for (const NomDirection& d : DIRECTIONS)
     {
-        const std::string nom = ecran::nomX(t.touche);
-        const std::string genre = nom.size() == 1 ? "LETTRE_" : "TOUCHE_";
-        for (const NomDirection& d : DIRECTIONS)
-            if (d.direction == t.direction)
-                ligne((genre + d.nom).c_str(), nom);
+        ligne((std::string("TOUCHE_") + d.nom).c_str(), ecran::flecheDe(d.direction));
+        ligne((std::string("LETTRE_") + d.nom).c_str(), ecran::lettreDe(d.direction));
     }
     return 0;
 }

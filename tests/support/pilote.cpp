@@ -28,8 +28,10 @@
 // checks held; 1 otherwise; 2 on bad usage.
 
 #include "InfSystem.hpp"
+#include "ecran.hpp"
 #include "entree_x11.hpp"
 #include "map.hpp"
+#include "personnage.hpp"
 
 #include <SFML/Graphics/Image.hpp>
 #include <X11/Xlib.h>
@@ -691,9 +693,7 @@ struct Options
     std::vector<std::string> commande;
 };
 
-// A point of the window on no button of either menu: a click there does
-// nothing but cut a fade short or close the statistics screen.
-const sf::Vector2i POINT_NEUTRE(40, 40);
+const sf::Vector2i POINT_NEUTRE(ecran::NEUTRE_X, ecran::NEUTRE_Y);
 
 class Pilote
 {
@@ -959,7 +959,10 @@ class Pilote
         for (const char* t : {"F4", "F5", "F6", "F3", "F4"})
             touche(w, t);
         rafale(w, "F2", 150);
-        for (const char* t : {"Down", "q", "s", "Left", "z", "d"})
+        for (const char* t :
+             {ecran::flecheDe(Personnage::BAS), ecran::lettreDe(Personnage::GAUCHE),
+              ecran::lettreDe(Personnage::BAS), ecran::flecheDe(Personnage::GAUCHE),
+              ecran::lettreDe(Personnage::HAUT), ecran::lettreDe(Personnage::DROITE)})
             touche(w, t);
         touche(w, "Escape");
         noter("Escape: pause", attendre(w, Etat::pause, 0.5));
@@ -968,7 +971,7 @@ class Pilote
         // Fastest, the snake is well within a second of the nearest wall.
         // Without its picture the game over shows black until the click
         // below ends it.
-        touche(w, "Up");
+        touche(w, ecran::flecheDe(Personnage::HAUT));
         rafale(w, "KP_Subtract", 10);
         noter("the snake runs off the field: game-over picture",
               attendre(w, {Etat::gameover, Etat::statistiques}, 3.0));
@@ -1052,9 +1055,15 @@ class Pilote
         const auto parmi = [&](const std::vector<sf::Vector2i>& points)
         { return points[static_cast<std::size_t>(tirer(static_cast<int>(points.size())))]; };
         // Keys the game acts on, and others it must leave alone.
-        const std::vector<std::string> touchesJeu = {
-            "Up", "Down", "Left", "Right", "z",      "q",           "s",  "d",    "F1",   "F2",
-            "F3", "F4",   "F5",   "F6",    "KP_Add", "KP_Subtract", "Up", "Down", "Left", "Right"};
+        // The arrows twice (the player's usual keys), the letters and the
+        // test keys once.
+        std::vector<std::string> touchesJeu = {"F1", "F2", "F3",     "F4",
+                                               "F5", "F6", "KP_Add", "KP_Subtract"};
+        for (const InfSystem::ToucheDirection& t : InfSystem::TOUCHES_DIRECTION)
+        {
+            const std::string nom = ecran::nomX(t.touche);
+            touchesJeu.insert(touchesJeu.end(), nom.size() == 1 ? 1 : 2, nom);
+        }
         const std::vector<std::string> autres = {"space", "Return",    "a",    "p",
                                                  "Tab",   "BackSpace", "KP_8", "Escape"};
         // Escape and the lower button quit from the start menu; they are sent
@@ -1194,7 +1203,7 @@ class Pilote
             touche(w, "Escape");
         if (voulu == Etat::gameover || voulu == Etat::statistiques)
         {
-            touche(w, "Up");
+            touche(w, ecran::flecheDe(Personnage::HAUT));
             rafale(w, "KP_Subtract", 3);
             if (!attendre(w, Etat::gameover, 8.0))
                 throw Echec{"no game-over picture"};
