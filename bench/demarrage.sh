@@ -34,7 +34,11 @@ done
 [ "$(id -u)" -eq 0 ] || { echo "perf's probes need root: run it with sudo" >&2; exit 2; }
 # A silent sound device: the game opens one as it would on a desktop.
 export ALSOFT_DRIVERS=null
-TITRE="Projet ZORLANE - TEST VERSION - v.$(sed -n 's/^project(zorlane VERSION \([0-9.]*\).*/\1/p' "$SOURCES/CMakeLists.txt")"
+# The window's title, the button places and the neutral point, as the tests
+# know them (written by the build).
+# shellcheck source=/dev/null
+. "$BUILD/tests/ecran_connu.env" || { echo "build the tests first (ecran_connu.env)" >&2; exit 2; }
+TITRE=$TITRE_JEU
 
 TMP=$(mktemp -d)
 PID_JEU=""
@@ -107,7 +111,7 @@ fenetre() {
 }
 # Keys go to the window under the pointer when no window manager gives focus.
 touches() {
-    xdotool mousemove --window "$1" 20 390
+    xdotool mousemove --window "$1" $POINT_NEUTRE
     sleep 0.1
     shift
     xdotool key --delay 50 "$@"
@@ -121,7 +125,10 @@ partie_scriptee() {
     local f
     f=$(fenetre avec)
     sleep 0.5
-    xdotool mousemove --window "$f" 400 190 click 1
+    # The start button's middle.
+    local x y
+    read -r x y <<<"$BOUTON_HAUT"
+    xdotool mousemove --window "$f" $((x + 100)) $((y + 40)) click 1
     sleep 0.5
     # Every mode's pictures and music, a longer snake, more pickups; the snake
     # heads left all along and runs off the field within about five seconds.

@@ -982,7 +982,7 @@ class Pilote
 
         clic(w, commencer);
         noter("start button: another game", attendre(w, Etat::jeu, 0.5));
-        for (const char* t : {"Right", "F6", "KP_Add", "F2"})
+        for (const char* t : {ecran::flecheDe(Personnage::DROITE), "F6", "KP_Add", "F2"})
             touche(w, t);
         touche(w, "Escape");
         noter("Escape: pause", attendre(w, Etat::pause, 0.5));

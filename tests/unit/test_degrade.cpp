@@ -1,6 +1,7 @@
 #include "dossier_donnees.hpp"
 #include "evenements_x11.hpp"
 #include "horloge.hpp"
+#include "map.hpp"
 #include "ressourcemanager.hpp"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,7 @@ class DegradeFenetre : public ::testing::Test
   protected:
     DegradeFenetre()
     {
-        DossierDonnees::image(INTRO, 800, 400, sf::Color(200, 40, 40));
+        DossierDonnees::image(INTRO, Map::LARGEUR, Map::HAUTEUR, sf::Color(200, 40, 40));
         m_fenetre.create(sf::VideoMode(800, 400), "fondu", sf::Style::None);
         Horloge::utiliserTempsManuel();
         Horloge::avancerAChaqueLecture(0.002);
