@@ -67,4 +67,12 @@ void demandeFermeture(const sf::Window& fenetre)
 {
     envoyerDemandeFermeture(connexion(), fenetre.getSystemHandle());
 }
+
+void perteFocus(const sf::Window& fenetre)
+{
+    XEvent e = evenementPour(fenetre, FocusOut);
+    e.xfocus.mode = NotifyNormal;
+    e.xfocus.detail = NotifyNonlinear;
+    envoyer(e, FocusChangeMask);
+}
 } // namespace evenements_x11
