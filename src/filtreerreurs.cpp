@@ -3,7 +3,11 @@
 #include "ressourcemanager.hpp"
 
 #include <SFML/System/Err.hpp>
+#include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <poll.h>
+#include <unistd.h>
 
 namespace
 {
@@ -14,6 +18,13 @@ const char* const SANS_APPAREIL[] = {
     "Failed to create the audio context",
 };
 const char* const DEBUT_BLOC_AUDIO = "An internal OpenAL call failed in ";
+// OpenAL Soft's words, in its own log, when the sound server goes away
+// during the run; the resource manager tells the player.
+const char* const JOURNAL_AUDIO = "AL lib: (EE) ";
+const char* const SERVEUR_PERDU[] = {
+    "Received context failure!",
+    "Received stream failure!",
+};
 
 // How the libraries name a file they could not read: the text before the
 // quoted path, and the text that introduces the reason after it.
@@ -41,20 +52,69 @@ bool commencePar(const std::string& ligne, const char* debut)
 }
 } // namespace
 
-FiltreErreurs::FiltreErreurs(std::ostream& sortie)
+FiltreErreurs::FiltreErreurs(std::ostream& sortie, bool journalAudio)
     : m_sortie(sortie), m_avant(sf::err().rdbuf(this))
 {
     courant() = this;
+    const char* choisi = std::getenv("ALSOFT_LOGFILE");
+    int tube[2];
+    if (!journalAudio || (choisi != nullptr && *choisi != '\0') || pipe2(tube, O_CLOEXEC) != 0)
+        return;
+    if (pipe2(m_reveil, O_CLOEXEC) != 0)
+    {
+        close(tube[0]);
+        close(tube[1]);
+        return;
+    }
+    // The library opens the file by this name; the writing end we hold is
+    // left open for the run, the library's copy of it too.
+    setenv("ALSOFT_LOGFILE", ("/proc/self/fd/" + std::to_string(tube[1])).c_str(), 1);
+    m_journalAudio = tube[0];
+    m_lecteur = std::thread([this] { lireJournalAudio(); });
 }
 
 FiltreErreurs::~FiltreErreurs()
 {
+    if (m_lecteur.joinable())
+    {
+        // The reading end stays open: the audio library may still write a
+        // line as the program ends, and a pipe with no reader would kill it.
+        const char fin = 0;
+        if (write(m_reveil[1], &fin, 1) == 1)
+            m_lecteur.join();
+        else
+            m_lecteur.detach();
+    }
     courant() = nullptr;
     sf::err().rdbuf(m_avant);
     std::lock_guard<std::mutex> garde(m_verrou);
     if (!m_ligne.empty())
         traiterLigne(m_ligne);
     m_sortie.flush();
+}
+
+void FiltreErreurs::lireJournalAudio()
+{
+    pollfd attente[2] = {{m_journalAudio, POLLIN, 0}, {m_reveil[0], POLLIN, 0}};
+    char morceau[512];
+    while (poll(attente, 2, -1) >= 0 && attente[1].revents == 0)
+    {
+        const ssize_t n = read(m_journalAudio, morceau, sizeof morceau);
+        if (n <= 0)
+            break;
+        std::lock_guard<std::mutex> garde(m_verrou);
+        for (ssize_t i = 0; i < n; ++i)
+        {
+            if (morceau[i] != '\n')
+            {
+                m_ligneAudio += morceau[i];
+                continue;
+            }
+            traiterLigne(m_ligneAudio);
+            m_ligneAudio.clear();
+        }
+        m_sortie.flush();
+    }
 }
 
 FiltreErreurs*& FiltreErreurs::courant()
@@ -132,6 +192,10 @@ void FiltreErreurs::traiterLigne(const std::string& ligne)
             m_sonAbsent = true;
             return;
         }
+    if (commencePar(ligne, JOURNAL_AUDIO))
+        for (const char* perte : SERVEUR_PERDU)
+            if (ligne.find(perte) != std::string::npos)
+                return;
     for (const char* debut : SANS_INTERET)
         if (commencePar(ligne, debut))
             return;

@@ -8,8 +8,10 @@
 int main()
 {
     // The libraries' complaints about causes the game tells itself (no sound
-    // device, no asset folder, a broken file) give way to the game's one line each.
-    FiltreErreurs filtre(std::cerr);
+    // device, a sound server gone, no asset folder, a broken file) give way to
+    // the game's one line each. First of all: OpenAL Soft reads where its log
+    // goes when the first audio object is made.
+    FiltreErreurs filtre(std::cerr, true);
 
     // Without a display, or without OpenGL on it, the window library aborts
     // or crashes, leaving a core file and no word of what went wrong.

@@ -7,7 +7,8 @@ cd "$(dirname "$0")/.."
 . tools/paquets.sh
 installer_paquets "${PAQUETS_CONSTRUCTION[@]}" googletest libgtest-dev libbenchmark-dev \
     libxdamage-dev libxres-dev xvfb xauth xdotool x11-utils imagemagick sox vorbis-tools \
-    desktop-file-utils fonts-quicksand python3 tesseract-ocr
+    desktop-file-utils fonts-quicksand python3 tesseract-ocr openbox pulseaudio \
+    pulseaudio-utils wmctrl
 # The by-hand build needs only the build packages: with GoogleTest hidden
 # from CMake the tests must step aside and the game still configure.
 mkdir -p build

@@ -2,7 +2,8 @@
 # End-to-end test: starts the real game on an X display and plays it with real
 # key presses and mouse clicks (xdotool), checking each screen on screenshots
 # against the game's own pictures, the window's title and decorations, the
-# music (recorded through OpenAL Soft's wave output) and the exit code.
+# music (recorded through OpenAL Soft's wave output, or as it reaches a sound
+# server) and the exit code.
 #
 # Usage: e2e.sh GAME CLOSE_HELPER SOURCE_DIR [RUN_DIR [SCENARIO...]]
 #   GAME          the game executable, or a launcher that starts it
@@ -11,7 +12,9 @@
 #   RUN_DIR       working directory of the game (default: SOURCE_DIR)
 #   SCENARIO      parcours, fermeture, quitter, partie_score, ramasser, fin_de_partie
 #                 (default: all of them)
-# Uses $DISPLAY, or starts its own Xvfb when it is unset.
+# Uses $DISPLAY, or starts its own Xvfb when it is unset. With E2E_SON=pulse
+# the game plays to the PulseAudio server of $PULSE_SERVER and the recording
+# is taken from its sink "test"'s monitor (tests/e2e/bureau.sh sets them up).
 
 # "check && ok ... || echec ..." is meant: ok only prints.
 # shellcheck disable=SC2015
@@ -49,6 +52,7 @@ nettoyer() {
         kill "$PID_JEU" 2>/dev/null
         wait "$PID_JEU" 2>/dev/null
     fi
+    fin_enregistrement
     if [ -n "$PID_XVFB" ]; then
         kill "$PID_XVFB" 2>/dev/null
         wait "$PID_XVFB" 2>/dev/null
@@ -253,6 +257,29 @@ touche() {
 
 # ------------------------------------------------------------------- game
 
+# Starts the game with its sound recorded into $TMP/sortie.wav: through OpenAL
+# Soft's wave output, or from the sound server's monitor from now on.
+PID_ENREGISTREMENT=""
+lancer_enregistre() {
+    if [ "${E2E_SON:-}" = pulse ]; then
+        rm -f "$TMP/sortie.wav"
+        parecord --device=test.monitor --file-format=wav "$TMP/sortie.wav" &
+        PID_ENREGISTREMENT=$!
+        lancer env ALSOFT_DRIVERS=pulse
+        return
+    fi
+    printf 'drivers=wave\ndither=false\n[wave]\nfile=%s\n' "$TMP/sortie.wav" >"$TMP/alsoft.conf"
+    lancer env ALSOFT_DRIVERS=wave ALSOFT_CONF="$TMP/alsoft.conf"
+}
+# The recording from the sound server ends with the game; parecord completes
+# its file when asked to stop.
+fin_enregistrement() {
+    [ -n "$PID_ENREGISTREMENT" ] || return 0
+    kill -INT "$PID_ENREGISTREMENT" 2>/dev/null
+    wait "$PID_ENREGISTREMENT" 2>/dev/null
+    PID_ENREGISTREMENT=""
+}
+
 lancer() {
     : >"$TMP/jeu.log"
     (cd "$DOSSIER_JEU" && exec timeout 90 "$@" "$JEU") >>"$TMP/jeu.log" 2>&1 &
@@ -360,8 +387,7 @@ parcours() {
 # Sets T_JEU, T_PAUSE, T_REPRISE and T_RETOUR for the music check.
 parcourir_menus() {
     etape "intro cut short by a click, start menu, play, pause menu, back to the menu, quit"
-    printf 'drivers=wave\ndither=false\n[wave]\nfile=%s\n' "$TMP/sortie.wav" >"$TMP/alsoft.conf"
-    lancer env ALSOFT_DRIVERS=wave ALSOFT_CONF="$TMP/alsoft.conf"
+    lancer_enregistre
 
     attendre_intro
     verifier_taille "$INTRO" intro
@@ -415,6 +441,7 @@ parcourir_menus() {
 
 verifier_musique() {
     etape "music, from the recording of the game's sound output"
+    fin_enregistrement
     [ -s "$TMP/sortie.wav" ] || fatal "no recording: is OpenAL Soft's wave output available?"
     # The recording starts when the game opens its sound device, just after
     # the intro window appears: times are compared with that and with the
@@ -692,8 +719,7 @@ ramasser() {
     mkdir -p "$dossier"
     cp -r "$DOSSIER_JEU/data" "$dossier/"
     rm -f "$dossier"/data/sounds/bgm*.ogg
-    printf 'drivers=wave\ndither=false\n[wave]\nfile=%s\n' "$TMP/sortie.wav" >"$TMP/alsoft.conf"
-    DOSSIER_JEU=$dossier lancer env ALSOFT_DRIVERS=wave ALSOFT_CONF="$TMP/alsoft.conf"
+    DOSSIER_JEU=$dossier lancer_enregistre
 
     passer_intro
     cliquer "$JEU_F" "$COMMENCER"
@@ -771,6 +797,7 @@ ramasser() {
     # timed against the take; without music, though, any sound in it is a
     # pickup's, and the bite is told from the cortex effect by its length.
     etape "the bite, from the recording of the game's sound output"
+    fin_enregistrement
     [ -s "$TMP/sortie.wav" ] || fatal "no recording: is OpenAL Soft's wave output available?"
     local son=croc plages p debut fin longueur trouve=""
     [ "$pris" = 6 ] && son=cortex

@@ -68,6 +68,13 @@ TEST(FiltreErreurs, OneLineOfTheGamesPerKnownCauseAndEveryOtherLineUnchanged)
          "Failed to load font \"data/fonts/zorlane.ttf\" (failed to create the font face)\n",
          "zorlane: cannot read the font data/fonts/zorlane.ttf (failed to create the font face); "
          "the game runs on without it\n"},
+        {"the sound server gone, in OpenAL Soft's own log", true, false,
+         "AL lib: (EE) ALCpulsePlayback_contextStateCallback: Received context failure!\n"
+         "AL lib: (EE) ALCpulsePlayback_streamStateCallback: Received stream failure!\n",
+         ""},
+        {"another error in OpenAL Soft's log", true, false,
+         "AL lib: (EE) alc_initconfig: Failed to open log file\n",
+         "AL lib: (EE) alc_initconfig: Failed to open log file\n"},
         {"vertical sync, which the game never asks for", true, false,
          "Setting vertical sync not supported\n", ""},
         {"an unfinished last line", true, false, "Failed to create", "Failed to create\n"},
