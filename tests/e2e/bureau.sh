@@ -5,7 +5,9 @@
 # the sound checked as it reaches the server; then what a desktop shows: the
 # windows' icon and WM_CLASS, and another window taking the focus during play.
 #
-# Usage: bureau.sh GAME CLOSE_HELPER SOURCE_DIR
+# Usage: bureau.sh GAME CLOSE_HELPER SOURCE_DIR [SCENARIO...]
+#   SCENARIO  the end-to-end scenarios to run (e2e.sh's; default all of
+#             them, "-" none)
 # Needs openbox, pulseaudio, pulseaudio-utils, wmctrl, xdotool, x11-utils,
 # xvfb, imagemagick and sox; ZORLANE_VERSION as ctest sets it.
 
@@ -14,12 +16,13 @@
 set -uo pipefail
 
 if [ $# -lt 3 ]; then
-    echo "usage: $0 GAME CLOSE_HELPER SOURCE_DIR" >&2
+    echo "usage: $0 GAME CLOSE_HELPER SOURCE_DIR [SCENARIO...]" >&2
     exit 2
 fi
 JEU=$(realpath "$1")
 FERMER=$(realpath "$2")
 SOURCES=$(realpath "$3")
+shift 3
 ICI=$(dirname "$(realpath "$0")")
 TITRE_JEU="Projet ZORLANE - TEST VERSION - v.${ZORLANE_VERSION:?the project version, as ctest sets it}"
 TITRE_OUTRO="ZORLANE"
@@ -56,8 +59,11 @@ echo "display $DISPLAY, window manager $(wmctrl -m | awk '/^Name/ { print $2 }')
 
 # ------------------------------------------------ the end-to-end scenarios
 
-etape "the end-to-end scenarios under openbox, with the sound going to PulseAudio"
-E2E_SON=pulse bash "$ICI/e2e.sh" "$JEU" "$FERMER" "$SOURCES" || echec "the end-to-end scenarios"
+if [ "${1:-}" != - ]; then
+    etape "the end-to-end scenarios under openbox, with the sound going to PulseAudio"
+    E2E_SON=pulse bash "$ICI/e2e.sh" "$JEU" "$FERMER" "$SOURCES" "$SOURCES" "$@" ||
+        echec "the end-to-end scenarios"
+fi
 
 # ------------------------------------------------------- the desktop cases
 
@@ -76,6 +82,9 @@ masquer "$BUREAU/pause.png" "$BUREAU/pause.png"
 # True when window $1 shows the pause screen (under 1% of its pixels differing).
 montre_pause() {
     import -window "$1" "$BUREAU/capture.png" 2>/dev/null || return 1
+    montre_pause_capture
+}
+montre_pause_capture() {
     masquer "$BUREAU/capture.png" "$BUREAU/capture.png"
     local n
     n=$(compare -metric AE -fuzz 5% "$BUREAU/capture.png" "$BUREAU/pause.png" null: 2>&1)
@@ -123,24 +132,39 @@ son=$(niveau 1)
 awk -v n="$son" 'BEGIN { exit !(n > 0.001) }' && ok "the music reaches the server during play (peak $son)" ||
     echec "no music reaches the server during play (peak '$son')"
 # Another client's window, which the window manager hands the focus to.
-xmessage -geometry +0+0 "another window" &
+# Times count from its start; each look at the focus costs a call of xdotool.
+debut=$(maintenant)
+xmessage -geometry +0+0 "another window" 2>/dev/null &
 AUTRE=$!
 BUREAU_PIDS+=("$AUTRE")
-# Timed from the moment the window manager gave the focus away; each look
-# at the screen (a screenshot compared) takes a tenth of a second or so.
-for _ in $(seq 100); do
+for _ in $(seq 200); do
     [ "$(bureau_focus)" != "$jeu" ] && break
-    sleep 0.02
+    sleep 0.01
 done
-debut=$(maintenant)
+focus=$(depuis "$debut")
+# Screenshots taken one after the other and compared afterwards, so that the
+# time between two of them is that of a screenshot alone.
+for i in $(seq 12); do
+    # When the screenshot was asked for.
+    depuis "$debut" >"$BUREAU/instant$i"
+    import -window "$jeu" "$BUREAU/rafale$i.png" 2>/dev/null
+done
 ecoule=""
-for _ in $(seq 30); do
-    if montre_pause "$jeu"; then
-        ecoule=$(depuis "$debut")
+precedent=$focus
+for i in $(seq 12); do
+    cp "$BUREAU/rafale$i.png" "$BUREAU/capture.png"
+    if montre_pause_capture; then
+        ecoule="between $precedent and $(cat "$BUREAU/instant$i") s"
         break
     fi
+    precedent=$(cat "$BUREAU/instant$i")
 done
-[ -n "$ecoule" ] && ok "the pause screen shows ${ecoule} s after the focus went (looks at the screen included)" ||
+if [ -z "$ecoule" ]; then
+    for _ in $(seq 20); do
+        montre_pause "$jeu" && ecoule="after $(depuis "$debut") s" && break
+    done
+fi
+[ -n "$ecoule" ] && ok "the focus went $focus s after the other window started; the pause screen shows $ecoule" ||
     fatal "no pause screen after another window took the focus"
 [ "$(bureau_focus)" != "$jeu" ] && ok "the focus is elsewhere" || echec "the game still has the focus"
 son=$(niveau 2)

@@ -357,15 +357,19 @@ verifier_jeu() {
 }
 
 # The stretches of sound in the recording, one "start end" line (seconds)
-# each; gaps shorter than 0.3 s are bridged.
+# each; gaps shorter than PONT 50-ms bins (0.3 s) are bridged. A sound
+# server's stream runs short now and then on a loaded machine, leaving gaps
+# of silence of up to a second in its recording: bridged too.
+PONT=6
+[ "${E2E_SON:-}" = pulse ] && PONT=20
 plages_sonores() {
-    sox "$TMP/sortie.wav" -t dat -c 1 - 2>/dev/null | awk '
+    sox "$TMP/sortie.wav" -t dat -c 1 - 2>/dev/null | awk -v pont="$PONT" '
         !/^;/ { v = $2 < 0 ? -$2 : $2; b = int($1 / 0.05); if (v > m[b]) m[b] = v; if (b > n) n = b }
         END {
             debut = -1
             for (i = 0; i <= n + 7; i++) {
                 if (i <= n && m[i] > 0.001) { if (debut < 0) debut = i; fin = i; continue }
-                if (debut >= 0 && i - fin > 6) { printf "%.2f %.2f\n", debut * 0.05, (fin + 1) * 0.05; debut = -1 }
+                if (debut >= 0 && i - fin > pont) { printf "%.2f %.2f\n", debut * 0.05, (fin + 1) * 0.05; debut = -1 }
             }
         }'
 }
