@@ -3,6 +3,7 @@
 #include "ressourcemanager.hpp"
 
 #include <SFML/System/Err.hpp>
+#include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -27,7 +28,7 @@ const char* const SERVEUR_PERDU[] = {
 };
 
 // How the libraries name a file they could not read: the text before the
-// quoted path, and the text that introduces the reason after it.
+// quoted path (the reason follows it), and what kind of file it is.
 struct EchecFichier
 {
     const char* debut;
@@ -81,9 +82,15 @@ FiltreErreurs::~FiltreErreurs()
         // line as the program ends, and a pipe with no reader would kill it.
         const char fin = 0;
         if (write(m_reveil[1], &fin, 1) == 1)
+        {
             m_lecteur.join();
+            close(m_reveil[0]);
+            close(m_reveil[1]);
+        }
         else
+        {
             m_lecteur.detach();
+        }
     }
     courant() = nullptr;
     sf::err().rdbuf(m_avant);
@@ -97,8 +104,16 @@ void FiltreErreurs::lireJournalAudio()
 {
     pollfd attente[2] = {{m_journalAudio, POLLIN, 0}, {m_reveil[0], POLLIN, 0}};
     char morceau[512];
-    while (poll(attente, 2, -1) >= 0 && attente[1].revents == 0)
+    for (;;)
     {
+        if (poll(attente, 2, -1) < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        if (attente[1].revents != 0)
+            break;
         const ssize_t n = read(m_journalAudio, morceau, sizeof morceau);
         if (n <= 0)
             break;
