@@ -3,7 +3,8 @@
 # manager (openbox) and a sound server (PulseAudio with a null sink), each
 # started here as its own process. The end-to-end scenarios run there with
 # the sound checked as it reaches the server; then what a desktop shows: the
-# windows' icon and WM_CLASS, and another window taking the focus during play.
+# windows' icon and WM_CLASS, another window taking the focus during play,
+# the game minimised.
 #
 # Usage: bureau.sh GAME CLOSE_HELPER SOURCE_DIR [SCENARIO...]
 #   SCENARIO  the end-to-end scenarios to run (e2e.sh's; default all of
@@ -184,6 +185,18 @@ montre_pause "$jeu" && echec "Escape did not resume the game" || ok "Escape resu
 son=$(niveau 1)
 awk -v n="$son" 'BEGIN { exit !(n > 0.001) }' && ok "the music is back (peak $son)" ||
     echec "no music after resuming (peak '$son')"
+
+etape "the game minimised during play, then brought back"
+xdotool windowminimize --sync "$jeu" 2>/dev/null || echec "could not minimise the game"
+sleep 3
+kill -0 "$PID_JEU" 2>/dev/null || fatal "the game ended while minimised"
+xdotool windowactivate --sync "$jeu" 2>/dev/null
+sleep 0.5
+montre_pause "$jeu" && ok "brought back, it shows the pause screen" ||
+    echec "brought back, it does not show the pause screen"
+xdotool key Escape
+sleep 0.5
+montre_pause "$jeu" && echec "Escape did not resume the game" || ok "Escape resumes the game"
 
 etape "quitting: the outro window too"
 "$FERMER" "$jeu" || fatal "could not send the close request"

@@ -45,7 +45,8 @@ bureau_ecran() {
         echo "Xvfb did not start: $(tail -n 5 "$BUREAU/xvfb.log")" >&2
         return 1
     }
-    export DISPLAY=":$(cat "$BUREAU/affichage")"
+    DISPLAY=":$(cat "$BUREAU/affichage")"
+    export DISPLAY
 }
 
 # openbox on the display; it answers wmctrl once it manages the screen.
