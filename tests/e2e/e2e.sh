@@ -751,7 +751,12 @@ ramasser() {
         un_pas "F2 F2 F2"
         t import -window "$JEU_F" "$capture" 2>/dev/null
         lire_champ "$capture" "$cap" "$TMP/vieux.txt"
-        [ -n "$TETE" ] || fatal "no head found on the playfield"
+        if [ -z "$TETE" ]; then
+            # A pickup drawn over the head hides it: a step on, and another try.
+            echo "  no head found (under a pickup?): one step on"
+            un_pas ""
+            continue
+        fi
         echo "head at $TETE heading $cap; pickups: ${OBJETS//$'\n'/; }; way: $CHEMIN"
         [ "$CHEMIN" = aucun ] && continue
         read -r -a touches <<<"$CHEMIN"
