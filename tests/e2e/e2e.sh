@@ -261,10 +261,22 @@ touche() {
 # Soft's wave output, or from the sound server's monitor from now on.
 PID_ENREGISTREMENT=""
 lancer_enregistre() {
+    T_ENREGISTREMENT=""
     if [ "${E2E_SON:-}" = pulse ]; then
         rm -f "$TMP/sortie.wav"
-        parecord --device=test.monitor --file-format=wav "$TMP/sortie.wav" &
+        parecord --device=test.monitor --file-format=wav --format=s16le --channels=2 \
+            --rate=44100 "$TMP/sortie.wav" &
         PID_ENREGISTREMENT=$!
+        # The recording's time 0, from what it holds once it flows: 44100
+        # frames of 4 bytes a second after a 44-byte header.
+        local octets=0
+        for _ in $(seq 100); do
+            octets=$(stat -c %s "$TMP/sortie.wav" 2>/dev/null || echo 0)
+            ((octets > 44)) && break
+            sleep 0.05
+        done
+        ((octets > 44)) || fatal "the recording from the sound server does not start"
+        T_ENREGISTREMENT=$(awk -v t="$(maintenant)" -v o="$octets" 'BEGIN { printf "%.3f", t - (o - 44) / 176400 }')
         lancer env ALSOFT_DRIVERS=pulse
         return
     fi
@@ -457,11 +469,13 @@ verifier_musique() {
     read -r s1 e1 <<<"${plages[0]}"
     read -r s2 _ <<<"${plages[1]}"
     read -r _ fin <<<"${plages[${#plages[@]} - 1]}"
-    jeu=$(duree "$T_INTRO" "$T_JEU")
+    # A sound server's recording starts before the game; OpenAL Soft's wave
+    # output when the game opens its device, just after the intro window.
+    jeu=$(duree "${T_ENREGISTREMENT:-$T_INTRO}" "$T_JEU")
     pause=$(duree "$T_JEU" "$T_PAUSE")
     reprise=$(duree "$T_JEU" "$T_REPRISE")
     retour=$(duree "$T_JEU" "$T_RETOUR")
-    echo "seconds after the intro window appeared: play $jeu; after play started:" \
+    echo "seconds into the recording: play $jeu; after play started:" \
         "pause $pause, resume $reprise, back to the menu $retour"
     vrai "$s1" '>=' "$(awk -v j="$jeu" 'BEGIN { print j - 0.5 }')" &&
         ok "silent through the intro and the start menu" ||
