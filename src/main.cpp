@@ -1,12 +1,20 @@
 #include "InfSystem.hpp"
+#include "filtreerreurs.hpp"
 #include "ressourcemanager.hpp"
 
 #include <SFML/Graphics.hpp>
+#include <iostream>
 
 int main()
 {
-    // Without a display the window library aborts, leaving a core file and no
-    // word of what went wrong.
+    // The libraries' complaints about causes the game tells itself (no sound
+    // device, a sound server gone, no asset folder, a broken file) give way to
+    // the game's one line each. First of all: OpenAL Soft reads where its log
+    // goes when the first audio object is made.
+    FiltreErreurs filtre(std::cerr, true);
+
+    // Without a display, or without OpenGL on it, the window library aborts
+    // or crashes, leaving a core file and no word of what went wrong.
     if (!InfSystem::ecranDisponible())
         return 1;
 

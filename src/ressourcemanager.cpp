@@ -3,7 +3,10 @@
 #include "fonctions.hpp"
 #include "horloge.hpp"
 
+#include "filtreerreurs.hpp"
+
 #include <alc.h>
+#include <alext.h>
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
@@ -32,6 +35,12 @@ RessourceManager::DetectionSon& detectionCourante()
 {
     static RessourceManager::DetectionSon detection = RessourceManager::appareilAudioOuvert;
     return detection;
+}
+
+RessourceManager::DetectionSon& connexionCourante()
+{
+    static RessourceManager::DetectionSon connexion = RessourceManager::appareilConnecte;
+    return connexion;
 }
 
 // A game started from another folder finds none of its pictures and shows
@@ -77,7 +86,8 @@ RessourceManager::RessourceManager()
     // device: the question has its answer now.
     m_sonDisponible = detectionCourante()();
     if (!m_sonDisponible)
-        std::cerr << "zorlane: no audio device could be opened; the game plays without sound\n";
+        std::cerr << "zorlane: no audio device could be opened (no sound card, or no sound server "
+                     "running); the game plays without sound\n";
 }
 
 RessourceManager::~RessourceManager()
@@ -136,6 +146,7 @@ bool RessourceManager::afficheImageEnDegrade(sf::RenderWindow& App, std::string 
     Clock.restart();
     while (Clock.getElapsedTime() <= duree)
     {
+        surveillerAppareil();
         // A closed window has nothing to show and no player to wait for.
         if (!App.isOpen())
             return false;
@@ -210,6 +221,38 @@ bool RessourceManager::appareilAudioOuvert()
 {
     ALCcontext* contexte = alcGetCurrentContext();
     return contexte != nullptr && alcGetContextsDevice(contexte) != nullptr;
+}
+
+bool RessourceManager::appareilConnecte()
+{
+    ALCcontext* contexte = alcGetCurrentContext();
+    ALCdevice* appareil = contexte != nullptr ? alcGetContextsDevice(contexte) : nullptr;
+    if (appareil == nullptr || !alcIsExtensionPresent(appareil, "ALC_EXT_disconnect"))
+        return true;
+    ALCint connecte = ALC_TRUE;
+    alcGetIntegerv(appareil, ALC_CONNECTED, 1, &connecte);
+    return connecte != ALC_FALSE;
+}
+
+void RessourceManager::surveillerAppareil()
+{
+    if (!m_sonDisponible || !(m_ClockAppareil.getElapsedTime() > PERIODE_APPAREIL))
+        return;
+    m_ClockAppareil.restart();
+    if (connexionCourante()())
+        return;
+    m_sonDisponible = false;
+    FiltreErreurs::sonPerdu();
+    m_BGM.stop();
+    for (sf::Sound* son : m_Sound)
+        son->stop();
+    std::cerr << "zorlane: the audio device was lost (the sound server stopped or the device "
+                 "went away); the game plays on without sound\n";
+}
+
+void RessourceManager::setConnexionSon(DetectionSon connexion)
+{
+    connexionCourante() = connexion ? std::move(connexion) : DetectionSon(appareilConnecte);
 }
 
 void RessourceManager::setDetectionSon(DetectionSon detection)

@@ -1,6 +1,8 @@
 #ifndef ZORLANE_RESSOURCEMANAGER_HPP
 #define ZORLANE_RESSOURCEMANAGER_HPP
 
+#include "horloge.hpp"
+
 #include <SFML/Audio.hpp>
 #include <SFML/Graphics.hpp>
 #include <functional>
@@ -11,9 +13,11 @@
 // path string, the pool of effect players and the background music. It
 // outlives everything that holds the pointers it hands out.
 //
-// It looks at its surroundings once, when built: without the asset folder, or
+// It looks at its surroundings when built: without the asset folder, or
 // without a sound device, it says so in one line on stderr and the game runs
-// on, with empty resources or in silence.
+// on, with empty resources or in silence. A sound device lost later (a sound
+// server that stops, a headset unplugged) is told the same way and silences
+// the rest of the run.
 class RessourceManager
 {
   public:
@@ -45,8 +49,22 @@ class RessourceManager
     void pauseBGM();
     void reprendreBGM();
 
-    // Whether this manager plays sound: the answer it got when it was built.
+    // Whether this manager plays sound: the device was there when it was
+    // built, and has not been lost since.
     bool sonDisponible() const;
+
+    // Called once a frame: asks whether the sound device is still connected,
+    // at most every PERIODE_APPAREIL seconds (the question costs a call into
+    // the audio library, not worth making for each effect). Once the device
+    // is gone, the music and every effect are stopped (the music stream's
+    // thread would otherwise spin on its errors), nothing plays again and
+    // one line on stderr says so.
+    void surveillerAppareil();
+    static constexpr float PERIODE_APPAREIL = 0.25f;
+
+    // Whether the audio library's device is still connected (OpenAL Soft's
+    // ALC_EXT_disconnect); true when the library cannot tell.
+    static bool appareilConnecte();
 
     // True when the audio library holds a context on an open sound device.
     // The library opens its device with its first audio object and closes it
@@ -57,6 +75,8 @@ class RessourceManager
     // it; an empty function restores appareilAudioOuvert.
     using DetectionSon = std::function<bool()>;
     static void setDetectionSon(DetectionSon detection);
+    // Likewise for the question surveillerAppareil asks; empty restores appareilConnecte.
+    static void setConnexionSon(DetectionSon connexion);
 
     // Opacity 0..255 of a fade at time t.
     static int opaciteDegrade(float t, float tempsTransition, float tempsAffichage);
@@ -76,6 +96,7 @@ class RessourceManager
     std::string m_cheminBGM;
     bool m_BGMOuverte = false;
     bool m_sonDisponible = false;
+    Horloge m_ClockAppareil;
 };
 
 #endif

@@ -14,4 +14,4 @@ installer_paquets() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${manquants[@]}"
 }
 
-PAQUETS_CONSTRUCTION=(cmake make g++ libsfml-dev libopenal-dev libx11-dev)
+PAQUETS_CONSTRUCTION=(cmake make g++ libsfml-dev libopenal-dev libx11-dev libgl-dev)

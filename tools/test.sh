@@ -9,8 +9,8 @@ debut=$(date +%s)
 . tools/paquets.sh
 installer_paquets "${PAQUETS_CONSTRUCTION[@]}" googletest libgtest-dev libbenchmark-dev \
     libxdamage-dev libxres-dev xvfb xauth xdotool x11-utils imagemagick sox vorbis-tools \
-    desktop-file-utils fonts-quicksand python3 tesseract-ocr \
-    dpkg-dev lintian appstream reuse man-db libglib2.0-bin
+    desktop-file-utils fonts-quicksand python3 tesseract-ocr openbox pulseaudio \
+    pulseaudio-utils wmctrl dpkg-dev lintian appstream reuse man-db libglib2.0-bin
 # The by-hand build needs only the build packages: with GoogleTest hidden
 # from CMake the tests must step aside and the game still configure.
 mkdir -p build

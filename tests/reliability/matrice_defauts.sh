@@ -32,6 +32,7 @@ TACHES=${4:-$(nproc)}
 # Every file the game reads, and when (relative to data/).
 FICHIERS=(
     fonts/zorlane.ttf                       # start, and each statistics screen
+    icon.png                                # the windows' icon, read with the first window
     graphics/window/intro.png               # intro and outro
     graphics/window/background.png          # start menu
     graphics/window/commencer.png
@@ -70,7 +71,7 @@ FICHIERS=(
     sounds/bgmcortex.ogg
 )
 # In data/ but not read by the game.
-AUTRES=(icon.png fonts/LICENSE-zorlane.txt)
+AUTRES=(fonts/LICENSE-zorlane.txt)
 # Read only on a chance event that the short game does not bring about for
 # sure: the cortex sound plays when a cortex pickup is taken.
 PAR_HASARD=(sounds/cortex.wav)

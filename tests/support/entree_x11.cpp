@@ -65,6 +65,15 @@ void clic(Display* display, Window fenetre, int x, int y, unsigned int numero)
     XSync(display, False);
 }
 
+void perteFocus(Display* display, Window fenetre)
+{
+    XEvent e = evenementPour(display, fenetre, FocusOut);
+    e.xfocus.mode = NotifyNormal;
+    e.xfocus.detail = NotifyNonlinear;
+    XSendEvent(display, fenetre, False, FocusChangeMask, &e);
+    XSync(display, False);
+}
+
 void demandeFermeture(Display* display, Window fenetre)
 {
     XEvent message = evenementPour(display, fenetre, ClientMessage);

@@ -17,6 +17,8 @@ void touche(Display* display, Window fenetre, const char* nomTouche, bool avecRe
 void bouton(Display* display, Window fenetre, int type, int x, int y, unsigned int numero = 1);
 // A press and its release at (x, y).
 void clic(Display* display, Window fenetre, int x, int y, unsigned int numero = 1);
+// The keyboard focus going to another window, as a window manager tells it.
+void perteFocus(Display* display, Window fenetre);
 // The close request a window manager's close button sends: a WM_DELETE_WINDOW
 // client message. Destroying the window instead is not a close request.
 void demandeFermeture(Display* display, Window fenetre);

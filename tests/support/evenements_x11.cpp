@@ -36,4 +36,9 @@ void demandeFermeture(const sf::Window& fenetre)
 {
     entree_x11::demandeFermeture(connexion(), fenetre.getSystemHandle());
 }
+
+void perteFocus(const sf::Window& fenetre)
+{
+    entree_x11::perteFocus(connexion(), fenetre.getSystemHandle());
+}
 } // namespace evenements_x11

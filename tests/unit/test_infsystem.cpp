@@ -41,6 +41,13 @@ sf::Event fermeture()
     return e;
 }
 
+sf::Event focus(bool gagne)
+{
+    sf::Event e;
+    e.type = gagne ? sf::Event::GainedFocus : sf::Event::LostFocus;
+    return e;
+}
+
 // A 200 x 80 button whose first ten columns are fully transparent, with one
 // barely visible pixel (alpha 1) at the top of column 10.
 sf::Image bouton()
@@ -159,6 +166,7 @@ TEST_F(InfSystemTest, EventsWalkTheStateTable)
     const int MENU = InfSystem::ETAT_MENU, JEU = InfSystem::ETAT_JEU, PAUSE = InfSystem::ETAT_PAUSE;
     const Pas pas[] = {
         {"menu: other key", appui(sf::Keyboard::F1), true, MENU, S::Stopped},
+        {"menu: focus lost", focus(false), true, MENU, S::Stopped},
         {"menu: Escape quits", appui(sf::Keyboard::Escape), false, MENU, S::Stopped},
         {"menu: quit button", relache(400, 315), false, MENU, S::Stopped},
         {"menu: transparent column of start", relache(305, 190), true, MENU, S::Stopped},
@@ -169,6 +177,11 @@ TEST_F(InfSystemTest, EventsWalkTheStateTable)
         {"play: Escape pauses", appui(sf::Keyboard::Escape), true, PAUSE, S::Paused},
         {"pause: other key", appui(sf::Keyboard::Return), true, PAUSE, S::Paused},
         {"pause: Escape resumes", appui(sf::Keyboard::Escape), true, JEU, S::Playing},
+        {"play: focus lost pauses", focus(false), true, PAUSE, S::Paused},
+        {"pause: focus lost again", focus(false), true, PAUSE, S::Paused},
+        {"pause: focus back", focus(true), true, PAUSE, S::Paused},
+        {"pause: Escape resumes after focus", appui(sf::Keyboard::Escape), true, JEU, S::Playing},
+        {"play: focus gained", focus(true), true, JEU, S::Playing},
         {"play: mouse release", relache(400, 190), true, JEU, S::Playing},
         {"play: Escape pauses again", appui(sf::Keyboard::Escape), true, PAUSE, S::Paused},
         {"pause: transparent column", relache(305, 190), true, PAUSE, S::Paused},
@@ -185,6 +198,35 @@ TEST_F(InfSystemTest, EventsWalkTheStateTable)
         EXPECT_EQ(m_manager.getBGM().getStatus(), p.musique);
     }
     EXPECT_EQ(m_manager.getCheminBGM(), "data\\sounds\\bgm.ogg");
+}
+
+TEST_F(InfSystemTest, AnotherWindowTakingTheFocusPausesPlayInTheNextFrame)
+{
+    commencer();
+    evenements_x11::perteFocus(m_fenetre);
+    m_systeme->trame();
+    EXPECT_EQ(m_systeme->getEtat(), InfSystem::ETAT_PAUSE);
+    EXPECT_EQ(m_manager.getBGM().getStatus(), sf::Music::Paused);
+    // Back in the menu, losing the focus changes nothing.
+    m_systeme->checkEvent(relache(400, 315));
+    evenements_x11::perteFocus(m_fenetre);
+    m_systeme->trame();
+    EXPECT_EQ(m_systeme->getEtat(), InfSystem::ETAT_MENU);
+}
+
+TEST(PlaceFenetre, CentredButNeverOffTheTopLeftOfTheScreen)
+{
+    struct Cas
+    {
+        sf::Vector2u ecran;
+        sf::Vector2i place;
+    };
+    const Cas cas[] = {
+        {{1024, 768}, {112, 184}}, {{1920, 1080}, {560, 340}}, {{800, 400}, {0, 0}},
+        {{640, 480}, {0, 40}},     {{801, 401}, {0, 0}},       {{320, 200}, {0, 0}},
+    };
+    for (const Cas& c : cas)
+        EXPECT_EQ(InfSystem::placeFenetre(c.ecran), c.place) << c.ecran.x << "x" << c.ecran.y;
 }
 
 TEST_F(InfSystemTest, CloseRequestsStopInEveryState)

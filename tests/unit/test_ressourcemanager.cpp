@@ -1,6 +1,8 @@
 #include "dossier_donnees.hpp"
+#include "horloge.hpp"
 #include "ressourcemanager.hpp"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -169,5 +171,68 @@ TEST(RessourceManagerFin, DestroyingWhileSoundsPlayStopsThem)
         ASSERT_EQ(manager.getSons().size(), 2u);
     }
     SUCCEED();
+}
+TEST(AppareilPerdu, SilencesEverythingAndSaysSoOnceAskingAFewTimesASecond)
+{
+    DossierDonnees dossier;
+    DossierDonnees::son(SON, 3.f);
+    DossierDonnees::son(MUSIQUE, 3.f, 220.f);
+    Horloge::utiliserTempsManuel();
+    int questions = 0;
+    bool connecte = true;
+    RessourceManager::setConnexionSon(
+        [&]
+        {
+            ++questions;
+            return connecte;
+        });
+    {
+        RessourceManager m;
+        m.changerBGM(MUSIQUE);
+        m.joueSon(SON);
+        // A second of frames at 60 per second.
+        const auto uneSeconde = [&m]
+        {
+            for (int i = 0; i < 60; ++i)
+            {
+                Horloge::avancer(1.0 / 60);
+                m.surveillerAppareil();
+            }
+        };
+        uneSeconde();
+        EXPECT_GE(questions, 3);
+        EXPECT_LE(questions, 4);
+        EXPECT_TRUE(m.sonDisponible());
+        EXPECT_EQ(m.getBGM().getStatus(), sf::Music::Playing);
+
+        connecte = false;
+        ::testing::internal::CaptureStderr();
+        uneSeconde();
+        const std::string sortie = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(sortie.find("zorlane: the audio device was lost"), 0u) << sortie;
+        EXPECT_EQ(std::count(sortie.begin(), sortie.end(), '\n'), 1) << sortie;
+        EXPECT_FALSE(m.sonDisponible());
+        EXPECT_EQ(m.getBGM().getStatus(), sf::Music::Stopped);
+        ASSERT_EQ(m.getSons().size(), 1u);
+        EXPECT_EQ(m.getSons()[0]->getStatus(), sf::Sound::Stopped);
+
+        // Nothing plays again, and the question is not asked any more.
+        const int questionsALaPerte = questions;
+        m.reprendreBGM();
+        m.changerBGM(MUSIQUE);
+        EXPECT_TRUE(m.joueSon(SON));
+        uneSeconde();
+        EXPECT_EQ(m.getBGM().getStatus(), sf::Music::Stopped);
+        EXPECT_EQ(m.getSons()[0]->getStatus(), sf::Sound::Stopped);
+        EXPECT_EQ(questions, questionsALaPerte);
+    }
+    RessourceManager::setConnexionSon({});
+    Horloge::utiliserTempsReel();
+}
+
+TEST(AppareilPerdu, TheLibrarysAnswerOnAWorkingDevice)
+{
+    RessourceManager manager;
+    EXPECT_TRUE(RessourceManager::appareilConnecte());
 }
 } // namespace

@@ -1,0 +1,220 @@
+#!/usr/bin/env bash
+# The whole game on a player's desktop: a display of its own with a window
+# manager (openbox) and a sound server (PulseAudio with a null sink), each
+# started here as its own process. The end-to-end scenarios run there with
+# the sound checked as it reaches the server; then what a desktop shows: the
+# windows' icon and WM_CLASS, another window taking the focus during play,
+# the game minimised.
+#
+# Usage: bureau.sh GAME CLOSE_HELPER SOURCE_DIR [SCENARIO...]
+#   SCENARIO  the end-to-end scenarios to run (e2e.sh's; default all of
+#             them, "-" none)
+# Needs openbox, pulseaudio, pulseaudio-utils, wmctrl, xdotool, x11-utils,
+# xvfb, imagemagick and sox; ZORLANE_VERSION as ctest sets it.
+
+# "check && ok ... || echec ..." is meant: ok only prints.
+# shellcheck disable=SC2015
+set -uo pipefail
+
+if [ $# -lt 3 ]; then
+    echo "usage: $0 GAME CLOSE_HELPER SOURCE_DIR [SCENARIO...]" >&2
+    exit 2
+fi
+JEU=$(realpath "$1")
+FERMER=$(realpath "$2")
+SOURCES=$(realpath "$3")
+shift 3
+ICI=$(dirname "$(realpath "$0")")
+TITRE_JEU="Projet ZORLANE - TEST VERSION - v.${ZORLANE_VERSION:?the project version, as ctest sets it}"
+TITRE_OUTRO="ZORLANE"
+IMAGES=$SOURCES/data/graphics/window
+
+for outil in Xvfb openbox pulseaudio pactl parecord wmctrl xdotool xprop xwininfo import compare sox; do
+    command -v "$outil" >/dev/null || { echo "FAILED: $outil is not installed" >&2; exit 1; }
+done
+
+. "$SOURCES/tests/support/verifications.sh"
+. "$SOURCES/tests/support/bureau.sh"
+PID_JEU=""
+fin() {
+    if [ -n "$PID_JEU" ] && kill -0 "$PID_JEU" 2>/dev/null; then
+        kill "$PID_JEU" 2>/dev/null
+        wait "$PID_JEU" 2>/dev/null
+    fi
+    bureau_fin
+}
+trap fin EXIT
+etape() { echo "--- $*"; }
+fatal() {
+    echo "FAILED: $*" >&2
+    [ -s "$BUREAU/jeu.log" ] && sed 's/^/  game: /' "$BUREAU/jeu.log" >&2
+    exit 1
+}
+maintenant() { date +%s.%N; }
+depuis() { awk -v a="$1" -v b="$(maintenant)" 'BEGIN { printf "%.2f", b - a }'; }
+
+bureau_ecran 1024x768x24 || fatal "no display"
+bureau_openbox || fatal "no window manager"
+bureau_pulse || fatal "no sound server"
+echo "display $DISPLAY, window manager $(wmctrl -m | awk '/^Name/ { print $2 }'), sound server $PULSE_SERVER"
+
+# ------------------------------------------------ the end-to-end scenarios
+
+if [ "${1:-}" != - ]; then
+    etape "the end-to-end scenarios under openbox, with the sound going to PulseAudio"
+    E2E_SON=pulse bash "$ICI/e2e.sh" "$JEU" "$FERMER" "$SOURCES" "$SOURCES" "$@" ||
+        echec "the end-to-end scenarios"
+fi
+
+# ------------------------------------------------------- the desktop cases
+
+lancer() {
+    : >"$BUREAU/jeu.log"
+    (cd "$SOURCES" && exec timeout 120 env ALSOFT_DRIVERS=pulse "$JEU") >>"$BUREAU/jeu.log" 2>&1 &
+    PID_JEU=$!
+}
+
+# The pause screen as composed from its pictures, the frame-rate corner left out.
+masquer() { convert "$1" -alpha off -fill black -draw 'rectangle 680,0 799,44' "$2"; }
+convert -size 800x400 xc:black "$IMAGES/menu.png" -composite \
+    "$IMAGES/continuer.png" -geometry +300+150 -composite \
+    "$IMAGES/retourmenu.png" -geometry +300+275 -composite png24:"$BUREAU/pause.png"
+masquer "$BUREAU/pause.png" "$BUREAU/pause.png"
+# True when window $1 shows the pause screen (under 1% of its pixels differing).
+montre_pause() {
+    import -window "$1" "$BUREAU/capture.png" 2>/dev/null || return 1
+    montre_pause_capture
+}
+montre_pause_capture() {
+    masquer "$BUREAU/capture.png" "$BUREAU/capture.png"
+    local n
+    n=$(compare -metric AE -fuzz 5% "$BUREAU/capture.png" "$BUREAU/pause.png" null: 2>&1)
+    [ "$n" = "${n//[^0-9]/}" ] && ((n < 3200))
+}
+
+# Seconds of sound recorded from the server for $1 seconds, and the loudest
+# sample in it (0 to 1).
+niveau() {
+    rm -f "$BUREAU/extrait.wav"
+    timeout -s INT "$1" parecord --device=test.monitor --file-format=wav "$BUREAU/extrait.wav"
+    sox "$BUREAU/extrait.wav" -n stat 2>&1 | awk '/Maximum amplitude/ { print $3 }'
+}
+
+# The icon and class of window $1, the $2 incarnation.
+verifier_icone_classe() {
+    local classe icone
+    classe=$(bureau_classe "$1")
+    [ "$classe" = '"zorlane", "zorlane"' ] && ok "the $2 window's WM_CLASS is $classe" ||
+        echec "the $2 window's WM_CLASS is '$classe', not \"zorlane\", \"zorlane\""
+    icone=$(bureau_icone "$1")
+    [ "$icone" = "128 128" ] && ok "the $2 window carries a 128x128 _NET_WM_ICON" ||
+        echec "the $2 window's _NET_WM_ICON starts with '$icone', not 128 128"
+}
+
+etape "icon and WM_CLASS of the intro, play and outro windows"
+lancer
+intro=$(bureau_fenetre "$TITRE_JEU" 15) || fatal "no intro window"
+verifier_icone_classe "$intro" intro
+sleep 0.3
+xdotool windowactivate --sync "$intro" key Escape 2>/dev/null
+jeu=$(bureau_fenetre "$TITRE_JEU" 10 "$intro") || fatal "no play window after Escape in the intro"
+verifier_icone_classe "$jeu" play
+read -r x y <<<"$(bureau_position "$jeu")"
+ok "the play window stands at $x,$y"
+
+etape "another window takes the focus during play"
+# The start button is opaque at its centre; keypad plus slows the snake down.
+xdotool mousemove --window "$jeu" 400 190 click 1
+sleep 0.5
+xdotool windowactivate --sync "$jeu" key KP_Add KP_Add KP_Add KP_Add KP_Add KP_Add KP_Add KP_Add
+sleep 1
+montre_pause "$jeu" && fatal "the pause screen shows before the focus went"
+son=$(niveau 1)
+awk -v n="$son" 'BEGIN { exit !(n > 0.001) }' && ok "the music reaches the server during play (peak $son)" ||
+    echec "no music reaches the server during play (peak '$son')"
+# Another client's window, which the window manager hands the focus to.
+# Times count from its start; each look at the focus costs a call of xdotool.
+debut=$(maintenant)
+xmessage -geometry +0+0 "another window" 2>/dev/null &
+AUTRE=$!
+BUREAU_PIDS+=("$AUTRE")
+for _ in $(seq 200); do
+    [ "$(bureau_focus)" != "$jeu" ] && break
+    sleep 0.01
+done
+focus=$(depuis "$debut")
+# Screenshots taken one after the other and compared afterwards, so that the
+# time between two of them is that of a screenshot alone.
+for i in $(seq 12); do
+    # When the screenshot was asked for.
+    depuis "$debut" >"$BUREAU/instant$i"
+    import -window "$jeu" "$BUREAU/rafale$i.png" 2>/dev/null
+done
+ecoule=""
+precedent=$focus
+for i in $(seq 12); do
+    cp "$BUREAU/rafale$i.png" "$BUREAU/capture.png"
+    if montre_pause_capture; then
+        ecoule="between $precedent and $(cat "$BUREAU/instant$i") s"
+        break
+    fi
+    precedent=$(cat "$BUREAU/instant$i")
+done
+if [ -z "$ecoule" ]; then
+    for _ in $(seq 20); do
+        montre_pause "$jeu" && ecoule="after $(depuis "$debut") s" && break
+    done
+fi
+[ -n "$ecoule" ] && ok "the focus went $focus s after the other window started; the pause screen shows $ecoule" ||
+    fatal "no pause screen after another window took the focus"
+[ "$(bureau_focus)" != "$jeu" ] && ok "the focus is elsewhere" || echec "the game still has the focus"
+son=$(niveau 2)
+awk -v n="$son" 'BEGIN { exit !(n < 0.001) }' && ok "silence reaches the server in the pause (peak $son)" ||
+    echec "sound reaches the server in the pause (peak '$son')"
+sleep 20
+kill -0 "$PID_JEU" 2>/dev/null && ok "the game is alive 20 s later" || fatal "the game ended in the pause"
+montre_pause "$jeu" && ok "the pause screen still shows" || echec "the pause screen went away"
+kill "$AUTRE" 2>/dev/null
+xdotool windowactivate --sync "$jeu" 2>/dev/null
+sleep 0.3
+montre_pause "$jeu" && ok "the focus back, the pause screen waits for the player" ||
+    echec "the pause screen went away with the focus back"
+xdotool key Escape
+sleep 0.5
+montre_pause "$jeu" && echec "Escape did not resume the game" || ok "Escape resumes the game"
+son=$(niveau 1)
+awk -v n="$son" 'BEGIN { exit !(n > 0.001) }' && ok "the music is back (peak $son)" ||
+    echec "no music after resuming (peak '$son')"
+
+etape "the game minimised during play, then brought back"
+xdotool windowminimize --sync "$jeu" 2>/dev/null || echec "could not minimise the game"
+sleep 3
+kill -0 "$PID_JEU" 2>/dev/null || fatal "the game ended while minimised"
+xdotool windowactivate --sync "$jeu" 2>/dev/null
+sleep 0.5
+montre_pause "$jeu" && ok "brought back, it shows the pause screen" ||
+    echec "brought back, it does not show the pause screen"
+xdotool key Escape
+sleep 0.5
+montre_pause "$jeu" && echec "Escape did not resume the game" || ok "Escape resumes the game"
+
+etape "quitting: the outro window too"
+"$FERMER" "$jeu" || fatal "could not send the close request"
+outro=$(bureau_fenetre "$TITRE_OUTRO" 10) || fatal "no outro window"
+verifier_icone_classe "$outro" outro
+for _ in $(seq 150); do
+    kill -0 "$PID_JEU" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$PID_JEU" 2>/dev/null && fatal "the game still runs 15 s after the close request"
+wait "$PID_JEU"
+code=$?
+PID_JEU=""
+((code == 0)) && ok "exit code 0" || echec "exit code $code"
+
+if ((ECHECS != 0)); then
+    echo "$ECHECS check(s) failed" >&2
+    sed 's/^/  game: /' "$BUREAU/jeu.log" >&2
+    exit 1
+fi
+echo "all desktop checks passed"
