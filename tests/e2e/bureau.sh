@@ -6,11 +6,15 @@
 # windows' icon and WM_CLASS, another window taking the focus during play,
 # the game minimised.
 #
-# Usage: bureau.sh GAME CLOSE_HELPER SOURCE_DIR [SCENARIO...]
+# Usage: bureau.sh GAME CLOSE_HELPER SOURCE_DIR [--scenarios-seuls] [SCENARIO...]
 #   SCENARIO  the end-to-end scenarios to run (e2e.sh's; default all of
 #             them, "-" none)
+#   --scenarios-seuls  the scenarios alone, without the desktop cases after
+#             them (the test command runs each scenario and the cases as
+#             tests of their own, side by side)
 # Needs openbox, pulseaudio, pulseaudio-utils, wmctrl, xdotool, x11-utils,
-# xvfb, imagemagick and sox; ZORLANE_VERSION as ctest sets it.
+# xvfb, imagemagick and sox; the screen knowledge ($ZORLANE_ECRAN), as ctest
+# gives it.
 
 # "check && ok ... || echec ..." is meant: ok only prints.
 # shellcheck disable=SC2015
@@ -24,16 +28,15 @@ JEU=$(realpath "$1")
 FERMER=$(realpath "$2")
 SOURCES=$(realpath "$3")
 shift 3
+SCENARIOS_SEULS=""
+[ "${1:-}" = --scenarios-seuls ] && SCENARIOS_SEULS=oui && shift
 ICI=$(dirname "$(realpath "$0")")
-TITRE_JEU="Projet ZORLANE - TEST VERSION - v.${ZORLANE_VERSION:?the project version, as ctest sets it}"
-TITRE_OUTRO="ZORLANE"
-IMAGES=$SOURCES/data/graphics/window
 
 for outil in Xvfb openbox pulseaudio pactl parecord wmctrl xdotool xprop xwininfo import compare sox; do
     command -v "$outil" >/dev/null || { echo "FAILED: $outil is not installed" >&2; exit 1; }
 done
 
-. "$SOURCES/tests/support/verifications.sh"
+. "$SOURCES/tests/support/scenario.sh"
 . "$SOURCES/tests/support/bureau.sh"
 PID_JEU=""
 fin() {
@@ -50,8 +53,6 @@ fatal() {
     [ -s "$BUREAU/jeu.log" ] && sed 's/^/  game: /' "$BUREAU/jeu.log" >&2
     exit 1
 }
-maintenant() { date +%s.%N; }
-depuis() { awk -v a="$1" -v b="$(maintenant)" 'BEGIN { printf "%.2f", b - a }'; }
 
 bureau_ecran 1024x768x24 || fatal "no display"
 bureau_openbox || fatal "no window manager"
@@ -65,6 +66,10 @@ if [ "${1:-}" != - ]; then
     E2E_SON=pulse bash "$ICI/e2e.sh" "$JEU" "$FERMER" "$SOURCES" "$SOURCES" "$@" ||
         echec "the end-to-end scenarios"
 fi
+if [ -n "$SCENARIOS_SEULS" ]; then
+    ((ECHECS == 0)) || exit 1
+    exit 0
+fi
 
 # ------------------------------------------------------- the desktop cases
 
@@ -75,11 +80,7 @@ lancer() {
 }
 
 # The pause screen as composed from its pictures, the frame-rate corner left out.
-masquer() { convert "$1" -alpha off -fill black -draw 'rectangle 680,0 799,44' "$2"; }
-convert -size 800x400 xc:black "$IMAGES/menu.png" -composite \
-    "$IMAGES/continuer.png" -geometry +300+150 -composite \
-    "$IMAGES/retourmenu.png" -geometry +300+275 -composite png24:"$BUREAU/pause.png"
-masquer "$BUREAU/pause.png" "$BUREAU/pause.png"
+composer_ecrans "$SOURCES/data" "$BUREAU"
 # True when window $1 shows the pause screen (under 1% of its pixels differing).
 montre_pause() {
     import -window "$1" "$BUREAU/capture.png" 2>/dev/null || return 1
@@ -89,7 +90,7 @@ montre_pause_capture() {
     masquer "$BUREAU/capture.png" "$BUREAU/capture.png"
     local n
     n=$(compare -metric AE -fuzz 5% "$BUREAU/capture.png" "$BUREAU/pause.png" null: 2>&1)
-    [ "$n" = "${n//[^0-9]/}" ] && ((n < 3200))
+    [ "$n" = "${n//[^0-9]/}" ] && ((n < ECRAN_PIXELS / 100))
 }
 
 # Seconds of sound recorded from the server for $1 seconds, and the loudest
@@ -104,8 +105,8 @@ niveau() {
 verifier_icone_classe() {
     local classe icone
     classe=$(bureau_classe "$1")
-    [ "$classe" = '"zorlane", "zorlane"' ] && ok "the $2 window's WM_CLASS is $classe" ||
-        echec "the $2 window's WM_CLASS is '$classe', not \"zorlane\", \"zorlane\""
+    [ "$classe" = "\"$CLASSE_FENETRE\", \"$CLASSE_FENETRE\"" ] && ok "the $2 window's WM_CLASS is $classe" ||
+        echec "the $2 window's WM_CLASS is '$classe', not \"$CLASSE_FENETRE\", \"$CLASSE_FENETRE\""
     icone=$(bureau_icone "$1")
     [ "$icone" = "128 128" ] && ok "the $2 window carries a 128x128 _NET_WM_ICON" ||
         echec "the $2 window's _NET_WM_ICON starts with '$icone', not 128 128"
@@ -124,7 +125,7 @@ ok "the play window stands at $x,$y"
 
 etape "another window takes the focus during play"
 # The start button is opaque at its centre; keypad plus slows the snake down.
-xdotool mousemove --window "$jeu" 400 190 click 1
+xdotool mousemove --window "$jeu" $(decaler "$BOUTON_HAUT" "100 40") click 1
 sleep 0.5
 xdotool windowactivate --sync "$jeu" key KP_Add KP_Add KP_Add KP_Add KP_Add KP_Add KP_Add KP_Add
 sleep 1

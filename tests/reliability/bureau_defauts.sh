@@ -29,10 +29,8 @@ PILOTE=$(realpath "$2")
 FERMER=$(realpath "$3")
 SOURCES=$(realpath "$4")
 shift 4
-TITRE_JEU="Projet ZORLANE - TEST VERSION - v.${ZORLANE_VERSION:?the project version, as ctest sets it}"
-TITRE_OUTRO="ZORLANE"
 
-. "$SOURCES/tests/support/verifications.sh"
+. "$SOURCES/tests/support/scenario.sh"
 . "$SOURCES/tests/support/bureau.sh"
 PID_JEU=""
 arreter_jeu() {
@@ -196,15 +194,15 @@ son_perdu() {
     jeu=$(pgrep -P "$PID_JEU" | head -n 1)
     [ -n "$jeu" ] || fatal "the game's process is not found"
     # Without a window manager keys go to the window under the pointer.
-    xdotool mousemove --window "$f" 20 390
+    xdotool mousemove --window "$f" $POINT_NEUTRE
     sleep 0.3
     xdotool key Escape
     f=$(bureau_fenetre "$TITRE_JEU" 10 "$f") || fatal "no play window"
     sleep 0.5
-    xdotool mousemove --window "$f" 400 190 click 1
+    xdotool mousemove --window "$f" $(decaler "$BOUTON_HAUT" "100 40") click 1
     sleep 0.5
     # The slowest snake, paused: the same screen and work before and after.
-    xdotool mousemove --window "$f" 20 390 key KP_Add KP_Add KP_Add KP_Add KP_Add KP_Add KP_Add KP_Add
+    xdotool mousemove --window "$f" $POINT_NEUTRE key KP_Add KP_Add KP_Add KP_Add KP_Add KP_Add KP_Add KP_Add
     sleep 1
     [ -n "$(bureau_flux)" ] && ok "the game plays to the server: $(bureau_flux | tr '\n' ' ')" ||
         echec "no stream of the game's on the server"
@@ -238,12 +236,12 @@ son_perdu() {
     kill -0 "$jeu" 2>/dev/null && ok "the game plays on, silent" || fatal "the game ended"
     xdotool key Escape
     sleep 0.3
-    xdotool mousemove --window "$f" 400 315 click 1
+    xdotool mousemove --window "$f" $(decaler "$BOUTON_BAS" "100 40") click 1
     sleep 0.5
     xdotool key Escape
     local outro
     outro=$(bureau_fenetre "$TITRE_OUTRO" 10) || fatal "no outro after Escape in the menu"
-    xdotool mousemove --window "$outro" 20 390 key Escape
+    xdotool mousemove --window "$outro" $POINT_NEUTRE key Escape
     attendre_fin 15
     [ "$CODE" = 0 ] && ok "exit code 0" || echec "exit code $CODE"
     bureau_fin_ecran
