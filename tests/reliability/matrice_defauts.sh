@@ -14,7 +14,8 @@
 #   JOBS        runs at the same time on the shared display (default: the
 #               number of processors, at least 2)
 # Needs an X display ($DISPLAY). MATRICE_FILTRE=REGEX keeps only the cases
-# ("fault file", e.g. "vide sounds/bgm.ogg") that match.
+# ("fault file", e.g. "vide sounds/bgm.ogg") that match, MATRICE_SAUF=REGEX
+# leaves out those that match (the test command splits the matrix so).
 
 set -uo pipefail
 
@@ -26,7 +27,7 @@ JEU=$(realpath "$1")
 PILOTE=$(realpath "$2")
 SOURCES=$(realpath "$3")
 TACHES=${4:-$(nproc)}
-((TACHES >= 2)) || TACHES=2
+((TACHES >= 1)) || TACHES=1
 [ -n "${DISPLAY:-}" ] || { echo "needs an X display" >&2; exit 2; }
 
 # Every file the game reads, and when (relative to data/).
@@ -143,6 +144,9 @@ for fichier in "${FICHIERS[@]}"; do
 done
 if [ -n "${MATRICE_FILTRE:-}" ]; then
     mapfile -t CAS < <(printf '%s\n' "${CAS[@]}" | grep -E -- "$MATRICE_FILTRE")
+fi
+if [ -n "${MATRICE_SAUF:-}" ]; then
+    mapfile -t CAS < <(printf '%s\n' "${CAS[@]}" | grep -vE -- "$MATRICE_SAUF")
 fi
 
 echo "fault matrix: ${#CAS[@]} runs (${#FICHIERS[@]} files x ${#DEFAUTS[@]} faults, and no data" \
