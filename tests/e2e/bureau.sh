@@ -83,13 +83,13 @@ lancer() {
 composer_ecrans "$SOURCES/data" "$BUREAU"
 # True when window $1 shows the pause screen (under 1% of its pixels differing).
 montre_pause() {
-    import -window "$1" "$BUREAU/capture.png" 2>/dev/null || return 1
+    import -window "$1" "$BUREAU/capture.ppm" 2>/dev/null || return 1
     montre_pause_capture
 }
 montre_pause_capture() {
-    masquer "$BUREAU/capture.png" "$BUREAU/capture.png"
+    masquer "$BUREAU/capture.ppm" "$BUREAU/capture.ppm"
     local n
-    n=$(compare -metric AE -fuzz 5% "$BUREAU/capture.png" "$BUREAU/pause.png" null: 2>&1)
+    n=$(compare -metric AE -fuzz 5% "$BUREAU/capture.ppm" "$BUREAU/pause.ppm" null: 2>&1)
     [ "$n" = "${n//[^0-9]/}" ] && ((n < ECRAN_PIXELS / 100))
 }
 
@@ -149,12 +149,12 @@ focus=$(depuis "$debut")
 for i in $(seq 12); do
     # When the screenshot was asked for.
     depuis "$debut" >"$BUREAU/instant$i"
-    import -window "$jeu" "$BUREAU/rafale$i.png" 2>/dev/null
+    import -window "$jeu" "$BUREAU/rafale$i.ppm" 2>/dev/null
 done
 ecoule=""
 precedent=$focus
 for i in $(seq 12); do
-    cp "$BUREAU/rafale$i.png" "$BUREAU/capture.png"
+    cp "$BUREAU/rafale$i.ppm" "$BUREAU/capture.ppm"
     if montre_pause_capture; then
         ecoule="between $precedent and $(cat "$BUREAU/instant$i") s"
         break

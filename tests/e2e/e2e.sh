@@ -125,7 +125,7 @@ point_bouton() {
 # which the snake, the pickups and the score cover in part, by far more than 10%.
 distincts() {
     local n
-    n=$(compare -metric AE -fuzz 5% "$TMP/$1.png" "$TMP/$2.png" null: 2>&1)
+    n=$(compare -metric AE -fuzz 5% "$TMP/$1.ppm" "$TMP/$2.ppm" null: 2>&1)
     vrai "$(pourcentage "$n")" '>' "$3" ||
         fatal "the $1 and $2 screens differ in only $n pixels: too alike to tell apart"
 }
@@ -146,12 +146,12 @@ ECART=100
 # pixels that differ from the screen $2 (menu, pause or intro).
 comparer() {
     N_CAPTURE=$((N_CAPTURE + 1))
-    CAPTURE=$TMP/capture_$N_CAPTURE.png
+    CAPTURE=$TMP/capture_$N_CAPTURE.ppm
     ECART=100
     t import -window "$1" "$CAPTURE" 2>/dev/null || return 1
     masquer "$CAPTURE" "$CAPTURE"
     local n
-    n=$(compare -metric AE -fuzz 5% "$CAPTURE" "$TMP/$2.png" null: 2>&1)
+    n=$(compare -metric AE -fuzz 5% "$CAPTURE" "$TMP/$2.ppm" null: 2>&1)
     ECART=$(pourcentage "$n")
 }
 
@@ -514,7 +514,7 @@ lire_hud() {
     HUD_LU=""
     while vrai "$(depuis "$debut")" '<' "$2"; do
         N_CAPTURE=$((N_CAPTURE + 1))
-        CAPTURE=$TMP/capture_$N_CAPTURE.png
+        CAPTURE=$TMP/capture_$N_CAPTURE.ppm
         if t import -window "$1" "$CAPTURE" 2>/dev/null; then
             HUD_LU=$(lire_texte "$CAPTURE" "$LECTURE_SCORE" "SCOREMB:0123456789.")
             [ "$HUD_LU" = "$HUD_ATTENDU" ] && return 0
@@ -531,6 +531,7 @@ lire_hud() {
 commencer_partie() {
     local essai
     for essai in 1 2 3; do
+        T_AVANT_PARTIE=$(maintenant)
         cliquer "$1" "$COMMENCER"
         T_PARTIE=$(maintenant)
         verifier_jeu "$1" "$2: click on the start button"
@@ -551,18 +552,25 @@ commencer_partie() {
 
 # Waits up to $2 seconds for window $1 to show the statistics backdrop (under
 # 1% of the pixels differing outside the figures); leaves it in $CAPTURE.
+# The screen opened between $T_PAS_ENCORE (when the last screenshot that did
+# not show it was asked for) and $T_VU (when the one that did was taken): on
+# a loaded machine a screenshot and its comparison take a while.
 attendre_statistiques() {
-    local debut n
+    local debut n avant
     debut=$(maintenant)
+    T_PAS_ENCORE=$debut
     while vrai "$(depuis "$debut")" '<' "$2"; do
         N_CAPTURE=$((N_CAPTURE + 1))
-        CAPTURE=$TMP/capture_$N_CAPTURE.png
+        CAPTURE=$TMP/capture_$N_CAPTURE.ppm
+        avant=$(maintenant)
         if t import -window "$1" "$CAPTURE" 2>/dev/null; then
-            masquer_statistiques "$CAPTURE" "$TMP/masquee.png"
-            n=$(compare -metric AE -fuzz 5% "$TMP/masquee.png" "$TMP/statistiques.png" null: 2>&1)
+            T_VU=$(maintenant)
+            masquer_statistiques "$CAPTURE" "$TMP/masquee.ppm"
+            n=$(compare -metric AE -fuzz 5% "$TMP/masquee.ppm" "$TMP/statistiques.ppm" null: 2>&1)
             ECART=$(pourcentage "$n")
             vrai "$ECART" '<' 1 && return 0
         fi
+        T_PAS_ENCORE=$avant
         sleep 0.2
     done
     echo "  (last screenshot: $ECART% of the pixels differ from the statistics backdrop)" >&2
@@ -595,13 +603,15 @@ partie_score() {
 
     # Pickups lie at random places: one in the snake's short way would change
     # its figures. The game is played again then, up to three times.
-    local essai score multiplicateur longueur duree ecoule
+    local essai score multiplicateur longueur duree plus_tot plus_tard
     for essai in 1 2 3; do
         commencer_partie "$JEU_F" "game $essai"
         perdre_partie "$JEU_F"
         attendre_statistiques "$JEU_F" 10 ||
             fatal "no statistics screen after the game-over picture"
-        ecoule=$(depuis "$T_PARTIE")
+        # The game lasted from the start click to the screen's opening.
+        plus_tard=$(awk -v a="$T_AVANT_PARTIE" -v b="$T_VU" 'BEGIN { printf "%.2f", b - a }')
+        plus_tot=$(awk -v a="$T_PARTIE" -v b="$T_PAS_ENCORE" 'BEGIN { printf "%.2f", b - a }')
         ok "self-collision: the statistics screen shows its backdrop"
         score=$(lire_texte "$CAPTURE" "$LECTURE_STAT_SCORE" "0123456789pointsX.")
         multiplicateur=$(lire_texte "$CAPTURE" "$LECTURE_STAT_MULTIPLICATEUR" "0123456789pointsX.")
@@ -622,12 +632,15 @@ partie_score() {
         echec "the statistics show '$multiplicateur', not 1 X"
     [ "$longueur" = 10 ] && ok "the statistics show the snake's length, 10" ||
         echec "the statistics show a length of '$longueur', not 10"
-    # From the start click to the screen, which opened a moment before the screenshot.
-    if [[ "$duree" =~ ^([0-9]+)secs$ ]] && vrai "${BASH_REMATCH[1]}" '<=' "$ecoule" &&
-        vrai "${BASH_REMATCH[1]}" '>=' "$(awk -v e="$ecoule" 'BEGIN { print e - 4 }')"; then
-        ok "the statistics show the game's duration, ${BASH_REMATCH[1]} secs ($ecoule s measured)"
+    # The duration is read as the screen opens, whose first frame then takes
+    # up to a second to load and draw; it is shown truncated.
+    if [[ "$duree" =~ ^([0-9]+)secs$ ]] && vrai "${BASH_REMATCH[1]}" '<=' "$plus_tard" &&
+        vrai "${BASH_REMATCH[1]}" '>=' "$(awk -v e="$plus_tot" 'BEGIN { print int(e - 1) }')"; then
+        ok "the statistics show the game's duration, ${BASH_REMATCH[1]} secs" \
+            "(the screen opened between $plus_tot and $plus_tard s after the start)"
     else
-        echec "the statistics show a duration of '$duree'; the game lasted $ecoule s"
+        echec "the statistics show a duration of '$duree'; the screen opened between" \
+            "$plus_tot and $plus_tard s after the start"
     fi
 
     sleep 0.5
@@ -698,8 +711,8 @@ ramasser() {
     # The slowest snake: a step every half second.
     t xdotool key KP_Add KP_Add KP_Add KP_Add KP_Add KP_Add KP_Add KP_Add
     verifier_jeu "$JEU_F" "click on the start button"
-    t import -window "$JEU_F" "$TMP/depart.png" 2>/dev/null
-    lire_champ "$TMP/depart.png"
+    t import -window "$JEU_F" "$TMP/depart.ppm" 2>/dev/null
+    lire_champ "$TMP/depart.ppm"
     [ "$(nombre_objets)" -eq 3 ] && ok "three pickups on the field at the start of play" ||
         echec "$(nombre_objets) pickup(s) found at the start of play, not 3: ${OBJETS//$'\n'/; }"
     [ -n "$TETE" ] || fatal "no head found on the playfield"
@@ -708,7 +721,7 @@ ramasser() {
     geler
 
     local cap=$TOUCHE_GAUCHE essai cible touches k n avant pris=""
-    local capture=$TMP/ramasser.png
+    local capture=$TMP/ramasser.ppm
     for essai in 1 2 3 4 5 6; do
         # Fresh pickups, until one lies on a line the head can reach; the
         # older ones may expire on the way.
@@ -821,7 +834,7 @@ fin_de_partie() {
 # figures written over its right half (masked here); any key goes on to the
 # start menu.
 verifier_statistiques() {
-    masquer "$TMP/statistiques.png" "$TMP/statistiques_fps.png"
+    masquer "$TMP/statistiques.ppm" "$TMP/statistiques_fps.ppm"
     local debut n
     debut=$(maintenant)
     while vrai "$(depuis "$debut")" '<' 8; do
@@ -830,7 +843,7 @@ verifier_statistiques() {
             return 0
         fi
         masquer_statistiques "$CAPTURE" "$CAPTURE"
-        n=$(compare -metric AE -fuzz 5% "$CAPTURE" "$TMP/statistiques_fps.png" null: 2>&1)
+        n=$(compare -metric AE -fuzz 5% "$CAPTURE" "$TMP/statistiques_fps.ppm" null: 2>&1)
         if vrai "$(pourcentage "$n")" '<' 1; then
             ok "the statistics screen follows the game-over picture"
             touche "$JEU_F" space

@@ -111,15 +111,15 @@ attendre_ecran() {
     local n
     for _ in $(seq $(($3 * 5))); do
         kill -0 "$PID_JEU" 2>/dev/null || return 1
-        if t import -window "$1" "$TMP/capture.png" 2>/dev/null; then
-            masquer "$TMP/capture.png" "$TMP/capture.png"
-            n=$(compare -metric AE -fuzz 5% "$TMP/capture.png" "$TMP/$2.png" null: 2>&1)
+        if t import -window "$1" "$TMP/capture.ppm" 2>/dev/null; then
+            masquer "$TMP/capture.ppm" "$TMP/capture.ppm"
+            n=$(compare -metric AE -fuzz 5% "$TMP/capture.ppm" "$TMP/$2.ppm" null: 2>&1)
             [ "$n" = "${n//[^0-9]/}" ] && ((n < ECRAN_PIXELS / 100)) && return 0
         fi
         sleep 0.2
     done
     echo "  (last screenshot: ${n:-no} pixels differ from the $2 screen)" >&2
-    [ -n "${GARDER_CAPTURES:-}" ] && cp "$TMP/capture.png" "$GARDER_CAPTURES/$2-$(date +%s).png"
+    [ -n "${GARDER_CAPTURES:-}" ] && convert "$TMP/capture.ppm" "$GARDER_CAPTURES/$2-$(date +%s).png"
     return 1
 }
 verifier_ecran() {

@@ -50,7 +50,8 @@ masquer_statistiques() {
 }
 
 # The screens the game should show, composed from its pictures (under the
-# folder $1, data/graphics) over black, into the folder $2: with the
+# folder $1, data/graphics) over black, into the folder $2 as NAME.ppm (a
+# format quick to write and read: the tests compare many screenshots): with the
 # frame-rate corner masked, menu, pause, intro, champ (the playfield's
 # backdrop) and gameover; with its figures masked, statistiques (the
 # statistics screen draws no frame-rate text).
@@ -58,18 +59,18 @@ composer_ecrans() {
     local images=$1/graphics/window haut=${BOUTON_HAUT/ /+} bas=${BOUTON_BAS/ /+}
     convert -size "$ECRAN_TAILLE" xc:black "$images/background.png" -composite \
         "$images/commencer.png" -geometry "+$haut" -composite \
-        "$images/quitter.png" -geometry "+$bas" -composite png24:"$2/menu.png"
+        "$images/quitter.png" -geometry "+$bas" -composite ppm:"$2/menu.ppm"
     convert -size "$ECRAN_TAILLE" xc:black "$images/menu.png" -composite \
         "$images/continuer.png" -geometry "+$haut" -composite \
-        "$images/retourmenu.png" -geometry "+$bas" -composite png24:"$2/pause.png"
-    convert -size "$ECRAN_TAILLE" xc:black "$images/intro.png" -composite png24:"$2/intro.png"
+        "$images/retourmenu.png" -geometry "+$bas" -composite ppm:"$2/pause.ppm"
+    convert -size "$ECRAN_TAILLE" xc:black "$images/intro.png" -composite ppm:"$2/intro.ppm"
     convert -size "$ECRAN_TAILLE" xc:black "$1/graphics/map/background.png" -composite \
-        png24:"$2/champ.png"
-    convert -size "$ECRAN_TAILLE" xc:black "$images/gameover.png" -composite png24:"$2/gameover.png"
+        ppm:"$2/champ.ppm"
+    convert -size "$ECRAN_TAILLE" xc:black "$images/gameover.png" -composite ppm:"$2/gameover.ppm"
     local e
-    for e in menu pause intro champ gameover; do masquer "$2/$e.png" "$2/$e.png"; done
-    convert -size "$ECRAN_TAILLE" xc:black "$images/stats.png" -composite png24:"$2/statistiques.png"
-    masquer_statistiques "$2/statistiques.png" "$2/statistiques.png"
+    for e in menu pause intro champ gameover; do masquer "$2/$e.ppm" "$2/$e.ppm"; done
+    convert -size "$ECRAN_TAILLE" xc:black "$images/stats.png" -composite ppm:"$2/statistiques.ppm"
+    masquer_statistiques "$2/statistiques.ppm" "$2/statistiques.ppm"
 }
 
 # The share of the window's pixels, in percent, that $1 (a pixel count) makes.
