@@ -40,14 +40,10 @@ done
 . "$SOURCES/tests/support/bureau.sh"
 PID_JEU=""
 fin() {
-    if [ -n "$PID_JEU" ] && kill -0 "$PID_JEU" 2>/dev/null; then
-        kill "$PID_JEU" 2>/dev/null
-        wait "$PID_JEU" 2>/dev/null
-    fi
+    arreter_jeu
     bureau_fin
 }
 trap fin EXIT
-etape() { echo "--- $*"; }
 fatal() {
     echo "FAILED: $*" >&2
     [ -s "$BUREAU/jeu.log" ] && sed 's/^/  game: /' "$BUREAU/jeu.log" >&2
@@ -91,6 +87,13 @@ montre_pause_capture() {
     local n
     n=$(compare -metric AE -fuzz 5% "$BUREAU/capture.ppm" "$BUREAU/pause.ppm" null: 2>&1)
     [ "$n" = "${n//[^0-9]/}" ] && ((n < ECRAN_PIXELS / 100))
+}
+
+# Escape, with window $1 in the pause screen and the focus: play goes on.
+reprendre() {
+    xdotool key Escape
+    sleep 0.5
+    montre_pause "$1" && echec "Escape did not resume the game" || ok "Escape resumes the game"
 }
 
 # Seconds of sound recorded from the server for $1 seconds, and the loudest
@@ -180,9 +183,7 @@ xdotool windowactivate --sync "$jeu" 2>/dev/null
 sleep 0.3
 montre_pause "$jeu" && ok "the focus back, the pause screen waits for the player" ||
     echec "the pause screen went away with the focus back"
-xdotool key Escape
-sleep 0.5
-montre_pause "$jeu" && echec "Escape did not resume the game" || ok "Escape resumes the game"
+reprendre "$jeu"
 son=$(niveau 1)
 awk -v n="$son" 'BEGIN { exit !(n > 0.001) }' && ok "the music is back (peak $son)" ||
     echec "no music after resuming (peak '$son')"
@@ -195,9 +196,7 @@ xdotool windowactivate --sync "$jeu" 2>/dev/null
 sleep 0.5
 montre_pause "$jeu" && ok "brought back, it shows the pause screen" ||
     echec "brought back, it does not show the pause screen"
-xdotool key Escape
-sleep 0.5
-montre_pause "$jeu" && echec "Escape did not resume the game" || ok "Escape resumes the game"
+reprendre "$jeu"
 
 etape "quitting: the outro window too"
 "$FERMER" "$jeu" || fatal "could not send the close request"

@@ -45,10 +45,7 @@ PID_XVFB=""
 
 nettoyer() {
     [ -n "${PID_PARTIE:-}" ] && kill -CONT "$PID_PARTIE" 2>/dev/null
-    if [ -n "$PID_JEU" ] && kill -0 "$PID_JEU" 2>/dev/null; then
-        kill "$PID_JEU" 2>/dev/null
-        wait "$PID_JEU" 2>/dev/null
-    fi
+    arreter_jeu
     fin_enregistrement
     if [ -n "$PID_XVFB" ]; then
         kill "$PID_XVFB" 2>/dev/null
@@ -59,7 +56,6 @@ nettoyer() {
 trap nettoyer EXIT
 
 . "$SOURCES/tests/support/scenario.sh"
-etape() { echo "--- $*"; }
 # A failure that leaves nothing sensible to check afterwards.
 fatal() {
     echo "FAILED: $*" >&2

@@ -33,15 +33,7 @@ shift 4
 . "$SOURCES/tests/support/scenario.sh"
 . "$SOURCES/tests/support/bureau.sh"
 PID_JEU=""
-arreter_jeu() {
-    if [ -n "$PID_JEU" ] && kill -0 "$PID_JEU" 2>/dev/null; then
-        kill "$PID_JEU" 2>/dev/null
-        wait "$PID_JEU" 2>/dev/null
-    fi
-    PID_JEU=""
-}
 trap 'arreter_jeu; bureau_fin' EXIT
-etape() { echo "--- $*"; }
 fatal() {
     echo "FAILED: $*" >&2
     [ -s "$BUREAU/erreurs.log" ] && sed 's/^/  game: /' "$BUREAU/erreurs.log" | head -20 >&2

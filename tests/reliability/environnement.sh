@@ -34,18 +34,12 @@ PLAFOND_SORTIE=1048576
 TMP=$(mktemp -d)
 PID_JEU=""
 nettoyer() {
-    if [ -n "$PID_JEU" ] && kill -0 "$PID_JEU" 2>/dev/null; then
-        # The game's timeout, which passes the signal on to the game, and the stderr keeper.
-        pkill -P "$PID_JEU" 2>/dev/null
-        kill "$PID_JEU" 2>/dev/null
-        wait "$PID_JEU" 2>/dev/null
-    fi
+    arreter_jeu
     rm -rf "$TMP"
 }
 trap nettoyer EXIT
 
 . "$SOURCES/tests/support/scenario.sh"
-etape() { echo "--- $*"; }
 fatal() {
     echo "FAILED: $*" >&2
     if [ -n "$PID_JEU" ] && ! kill -0 "$PID_JEU" 2>/dev/null; then

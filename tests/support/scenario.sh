@@ -33,6 +33,19 @@ decaler() {
     echo $((x + dx)) $((y + dy))
 }
 
+etape() { echo "--- $*"; }
+
+# Ends the game started as $PID_JEU if it still runs, with what it started
+# (the timeout that wraps it, which passes the signal on; a stderr keeper).
+arreter_jeu() {
+    if [ -n "${PID_JEU:-}" ] && kill -0 "$PID_JEU" 2>/dev/null; then
+        pkill -P "$PID_JEU" 2>/dev/null
+        kill "$PID_JEU" 2>/dev/null
+        wait "$PID_JEU" 2>/dev/null
+    fi
+    PID_JEU=""
+}
+
 maintenant() { date +%s.%N; }
 # Seconds elapsed since the time stamp $1.
 depuis() { awk -v a="$1" -v b="$(maintenant)" 'BEGIN { printf "%.2f", b - a }'; }
