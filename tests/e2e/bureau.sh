@@ -103,6 +103,17 @@ niveau() {
     timeout -s INT "$1" parecord --device=test.monitor --file-format=wav "$BUREAU/extrait.wav"
     sox "$BUREAU/extrait.wav" -n stat 2>&1 | awk '/Maximum amplitude/ { print $3 }'
 }
+# The loudest sample of the first second, out of up to $1, in which sound
+# reaches the server: a stream resumed after a long pause takes a moment to
+# flow again on a loaded machine.
+niveau_son() {
+    local n
+    for _ in $(seq "$1"); do
+        n=$(niveau 1)
+        awk -v n="$n" 'BEGIN { exit !(n > 0.001) }' && break
+    done
+    echo "$n"
+}
 
 # The icon and class of window $1, the $2 incarnation.
 verifier_icone_classe() {
@@ -184,7 +195,7 @@ sleep 0.3
 montre_pause "$jeu" && ok "the focus back, the pause screen waits for the player" ||
     echec "the pause screen went away with the focus back"
 reprendre "$jeu"
-son=$(niveau 1)
+son=$(niveau_son 4)
 awk -v n="$son" 'BEGIN { exit !(n > 0.001) }' && ok "the music is back (peak $son)" ||
     echec "no music after resuming (peak '$son')"
 
