@@ -172,7 +172,22 @@ TEST(RessourceManagerFin, DestroyingWhileSoundsPlayStopsThem)
     }
     SUCCEED();
 }
-TEST(AppareilPerdu, SilencesEverythingAndSaysSoOnceAskingAFewTimesASecond)
+// The lost-device cases replace the questions about the sound device and
+// drive the clock by hand. Both are global: the sanitizer build runs every
+// suite in one program, so they come back after each case, even one that an
+// ASSERT cut short.
+class AppareilPerdu : public ::testing::Test
+{
+  protected:
+    void TearDown() override
+    {
+        RessourceManager::setConnexionSon({});
+        RessourceManager::setDetectionSon({});
+        Horloge::utiliserTempsReel();
+    }
+};
+
+TEST_F(AppareilPerdu, SilencesEverythingAndSaysSoOnceAskingAFewTimesASecond)
 {
     DossierDonnees dossier;
     DossierDonnees::son(SON, 3.f);
@@ -226,11 +241,9 @@ TEST(AppareilPerdu, SilencesEverythingAndSaysSoOnceAskingAFewTimesASecond)
         EXPECT_EQ(m.getSons()[0]->getStatus(), sf::Sound::Stopped);
         EXPECT_EQ(questions, questionsALaPerte);
     }
-    RessourceManager::setConnexionSon({});
-    Horloge::utiliserTempsReel();
 }
 
-TEST(AppareilPerdu, TheLibrarysAnswerOnAWorkingDevice)
+TEST_F(AppareilPerdu, TheLibrarysAnswerOnAWorkingDevice)
 {
     RessourceManager manager;
     EXPECT_TRUE(RessourceManager::appareilConnecte());
