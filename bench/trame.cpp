@@ -13,6 +13,7 @@
 #include "horloge.hpp"
 #include "map.hpp"
 #include "personnage.hpp"
+#include "plateforme.hpp"
 #include "ressourcemanager.hpp"
 
 #include <SFML/Graphics.hpp>
@@ -471,7 +472,7 @@ void trierAllocations()
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    if (!InfSystem::ecranDisponible())
+    if (!Plateforme::ecranDisponible())
         return 1;
     if (!std::filesystem::is_directory(RessourceManager::DOSSIER_DONNEES))
         echec("run it from the folder that holds data/ (the repository's root)");
@@ -482,8 +483,8 @@ int main(int argc, char** argv)
     RessourceManager::setDetectionSon([]() { return false; });
     Banc banc;
     g_banc = &banc;
-    InfSystem::creerFenetre(banc.fenetre, InfSystem::TITRE_JEU,
-                            sf::Style::Titlebar | sf::Style::Close);
+    Plateforme::creerFenetre(banc.fenetre, InfSystem::TITRE_JEU,
+                             sf::Style::Titlebar | sf::Style::Close);
     banc.fenetre.setFramerateLimit(0);
     {
         std::streambuf* erreurs = std::cerr.rdbuf(nullptr);

@@ -2,10 +2,9 @@
 
 #include "fonctions.hpp"
 #include "personnage.hpp"
+#include "plateforme.hpp"
 #include "ressourcemanager.hpp"
 #include "score.hpp"
-
-#include <algorithm>
 
 namespace
 {
@@ -72,19 +71,6 @@ EcranMenu construireMenu(RessourceManager& manager, const PlanMenu& plan)
     return ecran;
 }
 
-// Read once for every incarnation of the window; a file that cannot be read
-// leaves an empty picture, and the window manager's own icon.
-const sf::Image& iconeFenetre()
-{
-    static const sf::Image icone = []
-    {
-        sf::Image image;
-        image.loadFromFile(Fonctions::cheminFichier(InfSystem::ICONE));
-        return image;
-    }();
-    return icone;
-}
-
 void dessiner(sf::RenderWindow& App, const EcranMenu& ecran)
 {
     App.draw(ecran.fond);
@@ -107,8 +93,6 @@ const std::array<InfSystem::ToucheDirection, 8> InfSystem::TOUCHES_DIRECTION = {
 // The version is the project's, given by the build.
 const char* const InfSystem::TITRE_JEU = "Projet ZORLANE - TEST VERSION - v." ZORLANE_VERSION;
 const char* const InfSystem::TITRE_OUTRO = "ZORLANE";
-const char* const InfSystem::CLASSE_FENETRE = "zorlane";
-const char* const InfSystem::ICONE = "data\\icon.png";
 const sf::Vector2f InfSystem::PLACE_HAUT(300.f, 150.f);
 const sf::Vector2f InfSystem::PLACE_BAS(300.f, 275.f);
 
@@ -121,7 +105,7 @@ InfSystem::InfSystem(sf::RenderWindow& app, RessourceManager& manager)
     m_RManager.chargerSoundBuffer(SON_GAME_OVER);
     m_Map.charger(&m_RManager, &m_App, m_Score);
     m_Personnage->charger(&m_App, &m_RManager);
-    m_Font.loadFromFile(Fonctions::cheminFichier(Score::POLICE));
+    Fonctions::chargerFichier(m_Font, Score::POLICE);
     // The frame-rate cap comes with every creation of the window (creerFenetre).
 
     m_FPS.setFont(m_Font);
@@ -139,32 +123,11 @@ InfSystem::~InfSystem()
     delete m_Score;
 }
 
-void InfSystem::creerFenetre(sf::RenderWindow& App, const std::string& titre, sf::Uint32 style)
-{
-    App.create(sf::VideoMode(Map::LARGEUR, Map::HAUTEUR, profondeurFenetre()), titre, style,
-               sf::ContextSettings(24, 8, 0));
-    App.setFramerateLimit(60);
-    const sf::Image& icone = iconeFenetre();
-    if (icone.getSize().x > 0 && icone.getSize().y > 0)
-        App.setIcon(icone.getSize().x, icone.getSize().y, icone.getPixelsPtr());
-    nommerFenetre(App.getSystemHandle());
-    // The window library centres new windows vertically by the screen's width,
-    // which puts them partly off a wide screen.
-    const sf::VideoMode bureau = sf::VideoMode::getDesktopMode();
-    App.setPosition(placeFenetre(sf::Vector2u(bureau.width, bureau.height)));
-}
-
-sf::Vector2i InfSystem::placeFenetre(sf::Vector2u ecran)
-{
-    return sf::Vector2i(std::max(0, (static_cast<int>(ecran.x) - Map::LARGEUR) / 2),
-                        std::max(0, (static_cast<int>(ecran.y) - Map::HAUTEUR) / 2));
-}
-
 void InfSystem::start()
 {
     m_RManager.afficheImageEnDegrade(m_App, INTRO, TEMPS_TRANSITION, TEMPS_AFFICHAGE);
     // On X11 a close button alone brings no title bar; neither allows resizing.
-    creerFenetre(m_App, TITRE_JEU, sf::Style::Titlebar | sf::Style::Close);
+    Plateforme::creerFenetre(m_App, TITRE_JEU, sf::Style::Titlebar | sf::Style::Close);
     jeu();
 }
 
@@ -212,7 +175,7 @@ void InfSystem::rafraichirFPS()
 void InfSystem::stop()
 {
     m_etat = ETAT_STOP;
-    creerFenetre(m_App, TITRE_OUTRO, sf::Style::None);
+    Plateforme::creerFenetre(m_App, TITRE_OUTRO, sf::Style::None);
     m_RManager.afficheImageEnDegrade(m_App, INTRO, TEMPS_TRANSITION, TEMPS_AFFICHAGE);
     m_App.close();
 }
@@ -358,114 +321,4 @@ const EcranMenu& InfSystem::getMenu() const
 const EcranMenu& InfSystem::getPause() const
 {
     return m_PAUSE;
-}
-
-// Last in the file: Xlib's macros (None, Status...) would clash with the
-// window library's names above.
-#include <GL/glx.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
-#include <cstdlib>
-#include <iostream>
-#include <memory>
-
-namespace
-{
-// The game's own connection to the display. It stays open for the whole run:
-// a display server that resets when its last client leaves (Xvfb does) would
-// refuse the window library's connection that comes right after the check.
-std::unique_ptr<Display, int (*)(Display*)>& connexionX()
-{
-    static std::unique_ptr<Display, int (*)(Display*)> ecran(nullptr, XCloseDisplay);
-    return ecran;
-}
-
-std::string nomEcran()
-{
-    const char* nom = std::getenv("DISPLAY");
-    return nom != nullptr ? nom : "";
-}
-
-// Whether the screen offers an OpenGL picture format at its own depth: the
-// window library picks among those, and a window of another depth than the
-// screen's is refused.
-bool visuelOpenGL(Display* ecran)
-{
-    XVisualInfo modele{};
-    modele.screen = DefaultScreen(ecran);
-    modele.depth = DefaultDepth(ecran, modele.screen);
-    int n = 0;
-    std::unique_ptr<XVisualInfo, int (*)(void*)> visuels(
-        XGetVisualInfo(ecran, VisualScreenMask | VisualDepthMask, &modele, &n), XFree);
-    for (int i = 0; i < n; ++i)
-    {
-        int opengl = 0;
-        int rgba = 0;
-        if (glXGetConfig(ecran, &visuels.get()[i], GLX_USE_GL, &opengl) == 0 && opengl &&
-            glXGetConfig(ecran, &visuels.get()[i], GLX_RGBA, &rgba) == 0 && rgba)
-            return true;
-    }
-    return false;
-}
-
-const char* const AIDE_OPENGL = ": start the game on a display with OpenGL (a desktop session "
-                                "with a 24-bit screen, or xvfb-run)\n";
-} // namespace
-
-bool InfSystem::ecranDisponible()
-{
-    // Opening the display, not just reading DISPLAY, also catches a display
-    // that is named but gone, such as a closed session's.
-    connexionX().reset(XOpenDisplay(nullptr));
-    Display* ecran = connexionX().get();
-    if (ecran == nullptr)
-    {
-        const std::string nom = nomEcran();
-        std::cerr << "zorlane: no X display to open a window on ("
-                  << (!nom.empty() ? "cannot reach DISPLAY=" + nom
-                                   : std::string("DISPLAY is not set"))
-                  << "): start the game from a desktop session, or under a virtual display with "
-                     "xvfb-run\n";
-        return false;
-    }
-    int erreur = 0;
-    int evenement = 0;
-    if (!glXQueryExtension(ecran, &erreur, &evenement))
-    {
-        std::cerr << "zorlane: the X display " << nomEcran()
-                  << " offers no OpenGL (no GLX extension)" << AIDE_OPENGL;
-        return false;
-    }
-    if (!visuelOpenGL(ecran))
-    {
-        std::cerr << "zorlane: the X display " << nomEcran() << " offers no OpenGL at its depth of "
-                  << DefaultDepth(ecran, DefaultScreen(ecran)) << " bits" << AIDE_OPENGL;
-        return false;
-    }
-    return true;
-}
-
-unsigned int InfSystem::profondeurFenetre()
-{
-    const unsigned int ecran = sf::VideoMode::getDesktopMode().bitsPerPixel;
-    return ecran < 24 ? ecran : 32;
-}
-
-void InfSystem::nommerFenetre(sf::WindowHandle fenetre)
-{
-    // The tests make windows without asking ecranDisponible first.
-    if (!connexionX())
-        connexionX().reset(XOpenDisplay(nullptr));
-    Display* ecran = connexionX().get();
-    if (ecran == nullptr)
-        return;
-    // The window library names the class after the title, which changes
-    // between the incarnations; docks group windows by this name.
-    std::string nom = CLASSE_FENETRE;
-    XClassHint classe;
-    classe.res_name = nom.data();
-    classe.res_class = nom.data();
-    XSetClassHint(ecran, fenetre, &classe);
-    XFlush(ecran);
 }

@@ -34,11 +34,6 @@ class InfSystem
 
     static const char* const TITRE_JEU;
     static const char* const TITRE_OUTRO;
-    // The windows' WM_CLASS (instance and class alike), which docks and task
-    // bars match with the desktop entry's StartupWMClass.
-    static const char* const CLASSE_FENETRE;
-    // The windows' icon, in the asset folder.
-    static const char* const ICONE;
 
     // Where both menu screens put their upper and their lower button.
     static const sf::Vector2f PLACE_HAUT;
@@ -67,27 +62,6 @@ class InfSystem
     // One frame of the main loop: events, logic, drawing, frame-rate text, display.
     void trame();
 
-    // (Re)creates the window in place as the game's 800 x 400 window, caps
-    // its frame rate, which a re-creation would otherwise drop, gives it the
-    // game's icon and WM_CLASS, and centres it on the screen, its top-left
-    // corner kept on a screen smaller than the window.
-    static void creerFenetre(sf::RenderWindow& App, const std::string& titre, sf::Uint32 style);
-
-    // Whether a window can be opened at all: the window library draws through
-    // an X display with OpenGL (GLX) and crashes when there is none, or none
-    // at the display's depth. Without one, says on stderr in one line what is
-    // missing and how to get it. The display found is held until the program ends.
-    static bool ecranDisponible();
-
-    // Bits per pixel the window asks for: 32 as the game always did, or the
-    // display's own depth where it is lower (a 16-bit display offers its
-    // OpenGL pictures at 16 bits, and a window of another depth is refused).
-    static unsigned int profondeurFenetre();
-
-    // Where a window of the game's size goes on a screen of the size given:
-    // centred, but never with its top-left corner off the screen.
-    static sf::Vector2i placeFenetre(sf::Vector2u ecran);
-
     int getEtat() const;
     const sf::Text& getFPS() const;
     const Personnage& getPersonnage() const;
@@ -100,8 +74,6 @@ class InfSystem
     void rafraichirFPS();
     void toucheEnJeu(sf::Keyboard::Key touche);
     void mettreEnPause();
-    // Gives the window the game's WM_CLASS, through the game's own display connection.
-    static void nommerFenetre(sf::WindowHandle fenetre);
 
     int m_etat;
     std::ostringstream m_oss;

@@ -3,133 +3,46 @@
 #include "ressourcemanager.hpp"
 
 #include <SFML/System/Err.hpp>
-#include <cerrno>
-#include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
-#include <poll.h>
-#include <unistd.h>
+#include <fstream>
+#include <iostream>
+#include <set>
 
 namespace
 {
-// The audio library's words for a sound device it could not open; the
-// resource manager tells the player in the game's own line.
-const char* const SANS_APPAREIL[] = {
-    "Failed to open the audio device",
-    "Failed to create the audio context",
-};
-const char* const DEBUT_BLOC_AUDIO = "An internal OpenAL call failed in ";
-// OpenAL Soft's words, in its own log, when the sound server goes away
-// during the run; the resource manager tells the player.
-const char* const JOURNAL_AUDIO = "AL lib: (EE) ";
-const char* const SERVEUR_PERDU[] = {
-    "Received context failure!",
-    "Received stream failure!",
-};
-
-// How the libraries name a file they could not read: the text before the
-// quoted path (the reason follows it), and what kind of file it is.
-struct EchecFichier
+// Why a file cannot be read, as far as the file itself tells: what is left
+// is a file whose content the library refused.
+std::string raisonFichier(const std::string& fichier, const char* sorte)
 {
-    const char* debut;
-    const char* sorte;
-    bool image;
-};
-const EchecFichier ECHECS_FICHIER[] = {
-    {"Failed to load image \"", "picture", true},
-    {"Failed to open sound file \"", "sound", false},
-    {"Failed to load font \"", "font", false},
-};
-
-// A library line the game has nothing to say about: the game never asks for
-// vertical sync, yet the window library reports that the display lacks it.
-const char* const SANS_INTERET[] = {"Setting vertical sync not supported"};
-// What a picture left empty by a broken file says when the game looks at its pixels.
-const char* const IMAGE_VIDE = "Trying to access the pixels of an empty image";
-
-bool commencePar(const std::string& ligne, const char* debut)
-{
-    return ligne.rfind(debut, 0) == 0;
+    namespace fs = std::filesystem;
+    std::error_code erreur;
+    const fs::file_status etat = fs::status(fichier, erreur);
+    if (!fs::exists(etat))
+        return "no such file";
+    if (fs::is_directory(etat))
+        return "a folder, not a file";
+    if (fs::file_size(fichier, erreur) == 0 && !erreur)
+        return "empty file";
+    if (!std::ifstream(fichier, std::ios::binary))
+        return "not allowed to read it";
+    return std::string("damaged, or not a ") + sorte;
 }
 } // namespace
 
-FiltreErreurs::FiltreErreurs(std::ostream& sortie, bool journalAudio)
+FiltreErreurs::FiltreErreurs(std::ostream& sortie)
     : m_sortie(sortie), m_avant(sf::err().rdbuf(this))
 {
     courant() = this;
-    const char* choisi = std::getenv("ALSOFT_LOGFILE");
-    int tube[2];
-    if (!journalAudio || (choisi != nullptr && *choisi != '\0') || pipe2(tube, O_CLOEXEC) != 0)
-        return;
-    if (pipe2(m_reveil, O_CLOEXEC) != 0)
-    {
-        close(tube[0]);
-        close(tube[1]);
-        return;
-    }
-    // The library opens the file by this name; the writing end we hold is
-    // left open for the run, the library's copy of it too.
-    setenv("ALSOFT_LOGFILE", ("/proc/self/fd/" + std::to_string(tube[1])).c_str(), 1);
-    m_journalAudio = tube[0];
-    m_lecteur = std::thread([this] { lireJournalAudio(); });
 }
 
 FiltreErreurs::~FiltreErreurs()
 {
-    if (m_lecteur.joinable())
-    {
-        // The reading end stays open: the audio library may still write a
-        // line as the program ends, and a pipe with no reader would kill it.
-        const char fin = 0;
-        if (write(m_reveil[1], &fin, 1) == 1)
-        {
-            m_lecteur.join();
-            close(m_reveil[0]);
-            close(m_reveil[1]);
-        }
-        else
-        {
-            m_lecteur.detach();
-        }
-    }
     courant() = nullptr;
     sf::err().rdbuf(m_avant);
     std::lock_guard<std::mutex> garde(m_verrou);
     if (!m_ligne.empty())
-        traiterLigne(m_ligne);
+        m_sortie << m_ligne << '\n';
     m_sortie.flush();
-}
-
-void FiltreErreurs::lireJournalAudio()
-{
-    pollfd attente[2] = {{m_journalAudio, POLLIN, 0}, {m_reveil[0], POLLIN, 0}};
-    char morceau[512];
-    for (;;)
-    {
-        if (poll(attente, 2, -1) < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            break;
-        }
-        if (attente[1].revents != 0)
-            break;
-        const ssize_t n = read(m_journalAudio, morceau, sizeof morceau);
-        if (n <= 0)
-            break;
-        std::lock_guard<std::mutex> garde(m_verrou);
-        for (ssize_t i = 0; i < n; ++i)
-        {
-            if (morceau[i] != '\n')
-            {
-                m_ligneAudio += morceau[i];
-                continue;
-            }
-            traiterLigne(m_ligneAudio);
-            m_ligneAudio.clear();
-        }
-        m_sortie.flush();
-    }
 }
 
 FiltreErreurs*& FiltreErreurs::courant()
@@ -138,13 +51,62 @@ FiltreErreurs*& FiltreErreurs::courant()
     return filtre;
 }
 
-void FiltreErreurs::sonPerdu()
+void FiltreErreurs::dire(const std::string& ligne)
 {
-    if (FiltreErreurs* filtre = courant())
+    FiltreErreurs* filtre = courant();
+    if (filtre == nullptr)
     {
-        std::lock_guard<std::mutex> garde(filtre->m_verrou);
-        filtre->m_sonAbsent = true;
+        std::cerr << ligne << std::endl;
+        return;
     }
+    std::lock_guard<std::mutex> garde(filtre->m_verrou);
+    filtre->m_sortie << ligne << std::endl;
+}
+
+FiltreErreurs::Retenue::Retenue() : m_filtre(courant()), m_englobante(nullptr)
+{
+    if (m_filtre == nullptr)
+        return;
+    std::lock_guard<std::mutex> garde(m_filtre->m_verrou);
+    m_englobante = m_filtre->m_retenue;
+    m_filtre->m_retenue = this;
+}
+
+FiltreErreurs::Retenue::~Retenue()
+{
+    if (m_filtre == nullptr)
+        return;
+    std::lock_guard<std::mutex> garde(m_filtre->m_verrou);
+    m_filtre->m_retenue = m_englobante;
+    if (m_tue)
+        return;
+    if (m_englobante != nullptr)
+        m_englobante->m_lignes += m_lignes;
+    else
+        m_filtre->m_sortie << m_lignes << std::flush;
+}
+
+void FiltreErreurs::Retenue::taire()
+{
+    if (m_filtre == nullptr)
+        return;
+    std::lock_guard<std::mutex> garde(m_filtre->m_verrou);
+    m_tue = true;
+    m_lignes.clear();
+}
+
+void FiltreErreurs::signalerFichier(const std::string& fichier, const char* sorte)
+{
+    std::error_code erreur;
+    if (!std::filesystem::is_directory(RessourceManager::DOSSIER_DONNEES, erreur))
+        return;
+    static std::mutex verrou;
+    static std::set<std::string> signales;
+    std::lock_guard<std::mutex> garde(verrou);
+    if (!signales.insert(fichier).second)
+        return;
+    dire(std::string("zorlane: cannot read the ") + sorte + " " + fichier + " (" +
+         raisonFichier(fichier, sorte) + "); the game runs on without it");
 }
 
 FiltreErreurs::int_type FiltreErreurs::overflow(int_type c)
@@ -178,81 +140,14 @@ void FiltreErreurs::ajouter(char c)
         m_ligne += c;
         return;
     }
-    traiterLigne(m_ligne);
+    ecrire(m_ligne);
     m_ligne.clear();
 }
 
-void FiltreErreurs::traiterLigne(const std::string& ligne)
+void FiltreErreurs::ecrire(const std::string& ligne)
 {
-    if (m_dansBlocAudio)
-    {
-        m_dansBlocAudio = !ligne.empty();
-        if (!m_blocMasque)
-            m_sortie << ligne << '\n';
-        return;
-    }
-    if (commencePar(ligne, DEBUT_BLOC_AUDIO))
-    {
-        // Failed calls on a device that is missing or gone are the expected
-        // consequence of a cause already told; on a working device they are news.
-        m_dansBlocAudio = true;
-        m_blocMasque = m_sonAbsent;
-        if (!m_blocMasque)
-            m_sortie << ligne << '\n';
-        return;
-    }
-    for (const char* debut : SANS_APPAREIL)
-        if (commencePar(ligne, debut))
-        {
-            m_sonAbsent = true;
-            return;
-        }
-    if (commencePar(ligne, JOURNAL_AUDIO))
-        for (const char* perte : SERVEUR_PERDU)
-            if (ligne.find(perte) != std::string::npos)
-                return;
-    for (const char* debut : SANS_INTERET)
-        if (commencePar(ligne, debut))
-            return;
-    if (commencePar(ligne, IMAGE_VIDE) && m_imageCassee)
-        return;
-    if (fichierCasse(ligne))
-        return;
-    m_sortie << ligne << '\n';
-}
-
-// One line of the game's per broken file, however often a library fails on
-// it (the music is opened again at each game); none at all without the asset
-// folder, which the resource manager tells once.
-bool FiltreErreurs::fichierCasse(const std::string& ligne)
-{
-    for (const EchecFichier& echec : ECHECS_FICHIER)
-    {
-        if (!commencePar(ligne, echec.debut))
-            continue;
-        const std::size_t debut = std::char_traits<char>::length(echec.debut);
-        const std::size_t fin = ligne.find('"', debut);
-        if (fin == std::string::npos)
-            return false;
-        const std::string fichier = ligne.substr(debut, fin - debut);
-        m_imageCassee = m_imageCassee || echec.image;
-        std::error_code erreur;
-        if (!std::filesystem::is_directory(RessourceManager::DOSSIER_DONNEES, erreur))
-            return true;
-        if (!m_fichiersSignales.insert(fichier).second)
-            return true;
-        // The reason follows the path: ' (format not supported)' or '. Reason: Corrupt PNG'.
-        std::string raison = ligne.substr(fin + 1);
-        const std::size_t r = raison.find_first_not_of(" .(");
-        raison = r == std::string::npos ? std::string() : raison.substr(r);
-        if (raison.rfind("Reason: ", 0) == 0)
-            raison = raison.substr(8);
-        if (!raison.empty() && raison.back() == ')')
-            raison.pop_back();
-        m_sortie << "zorlane: cannot read the " << echec.sorte << " " << fichier
-                 << (raison.empty() ? std::string() : " (" + raison + ")")
-                 << "; the game runs on without it\n";
-        return true;
-    }
-    return false;
+    if (m_retenue == nullptr)
+        m_sortie << ligne << '\n';
+    else if (!m_retenue->m_tue)
+        m_retenue->m_lignes += ligne + '\n';
 }

@@ -3,36 +3,56 @@
 
 #include <mutex>
 #include <ostream>
-#include <set>
 #include <streambuf>
 #include <string>
-#include <thread>
 
 // Stands between the window and audio libraries' error stream (sf::err())
-// and stderr, a line at a time. For the causes the game already knows and
-// tells in its own words (no sound device, the sound device lost, no asset
-// folder, a broken asset file) the libraries' lines are replaced by one line
-// of the game's per cause, or per broken file; every other line passes
-// unchanged. The libraries write from their own threads too (the music
-// stream's), hence the lock.
-//
-// OpenAL Soft keeps a log of its own, written straight to stderr; the game's
-// filter can take that in too (journalAudio), through a pipe it reads on a
-// thread of its own, unless the player named a log file (ALSOFT_LOGFILE).
+// and stderr, a line at a time. The game tells the causes it knows (no sound
+// device, the sound device lost, no asset folder, a broken asset file) in its
+// own words, from what the libraries' calls return and what it can ask them;
+// around those calls it holds back what the libraries write (Retenue) and
+// drops it when the cause is one it told, so that no library line about it
+// reaches the player whatever the library's version says. Every other line
+// passes unchanged. The libraries write from their own threads too (the
+// music stream's), hence the lock.
 class FiltreErreurs : public std::streambuf
 {
   public:
-    // Puts itself in front of sf::err() until destroyed; what passes goes to
-    // sortie. With journalAudio, OpenAL Soft's log too: it must come before
-    // the first audio object, since the library reads its settings once.
-    explicit FiltreErreurs(std::ostream& sortie, bool journalAudio = false);
+    // Puts itself in front of sf::err() until destroyed; what passes goes to sortie.
+    explicit FiltreErreurs(std::ostream& sortie);
     ~FiltreErreurs() override;
     FiltreErreurs(const FiltreErreurs&) = delete;
     FiltreErreurs& operator=(const FiltreErreurs&) = delete;
 
-    // The sound device went away during the run: from now on the audio
-    // library's complaints about it are expected. No effect without a filter.
-    static void sonPerdu();
+    // While one lives, the lines the libraries write are held back; when it
+    // goes they pass on (to an enclosing hold, or out), unless taire() was
+    // called. Made and ended on one thread, innermost first. Without a filter
+    // it holds nothing.
+    class Retenue
+    {
+      public:
+        Retenue();
+        ~Retenue();
+        Retenue(const Retenue&) = delete;
+        Retenue& operator=(const Retenue&) = delete;
+
+        // What was held, and what comes until the end, is dropped.
+        void taire();
+
+      private:
+        friend class FiltreErreurs;
+        FiltreErreurs* m_filtre;
+        Retenue* m_englobante;
+        std::string m_lignes;
+        bool m_tue = false;
+    };
+
+    // The game's own line for an asset file that cannot be read, why told
+    // from the file itself, once per file for the whole run (the music is
+    // opened again at each game); none without the asset folder, which the
+    // resource manager tells once. kind says what the file should hold:
+    // "picture", "sound" or "font".
+    static void signalerFichier(const std::string& fichier, const char* sorte);
 
   protected:
     int_type overflow(int_type c) override;
@@ -40,30 +60,18 @@ class FiltreErreurs : public std::streambuf
     int sync() override;
 
   private:
-    void lireJournalAudio();
     void ajouter(char c);
-    void traiterLigne(const std::string& ligne);
-    bool fichierCasse(const std::string& ligne);
+    void ecrire(const std::string& ligne);
 
     static FiltreErreurs*& courant();
+    // A line of the game's own, never held: to the filter's output, or stderr.
+    static void dire(const std::string& ligne);
 
     std::ostream& m_sortie;
     std::streambuf* m_avant;
     std::mutex m_verrou;
     std::string m_ligne;
-    // The audio library reports each failed call in a block of lines ending
-    // with an empty one; a block about a missing device is dropped whole.
-    bool m_dansBlocAudio = false;
-    bool m_blocMasque = false;
-    bool m_sonAbsent = false;
-    bool m_imageCassee = false;
-    std::set<std::string> m_fichiersSignales;
-    // OpenAL Soft's log: the pipe's reading end, the pipe that wakes the
-    // reader when the filter goes, and the reader.
-    int m_journalAudio = -1;
-    int m_reveil[2] = {-1, -1};
-    std::string m_ligneAudio;
-    std::thread m_lecteur;
+    Retenue* m_retenue = nullptr;
 };
 
 #endif

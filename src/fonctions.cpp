@@ -1,11 +1,27 @@
 #include "fonctions.hpp"
 
+#include "filtreerreurs.hpp"
+
+#include <SFML/Audio.hpp>
 #include <algorithm>
 #include <chrono>
 #include <random>
 
 namespace
 {
+// One of the game's reads: ouvrir is the library's call on the file's name.
+template <typename Ouvrir>
+bool lire(const std::string& destination, const char* sorte, Ouvrir ouvrir)
+{
+    const std::string fichier = Fonctions::cheminFichier(destination);
+    FiltreErreurs::Retenue retenue;
+    if (ouvrir(fichier))
+        return true;
+    retenue.taire();
+    FiltreErreurs::signalerFichier(fichier, sorte);
+    return false;
+}
+
 // The game's own draw: a fresh sequence every run, 0..32767 like the classic
 // 15-bit generator the random formula is written for.
 int tirageDuJeu()
@@ -85,4 +101,32 @@ void Fonctions::setTirage(Tirage tirage)
 int Fonctions::tirage()
 {
     return tirageCourant()();
+}
+
+bool Fonctions::chargerFichier(sf::Image& image, const std::string& destination)
+{
+    return lire(destination, "picture",
+                [&](const std::string& f) { return image.loadFromFile(f); });
+}
+
+bool Fonctions::chargerFichier(sf::Texture& texture, const std::string& destination)
+{
+    return lire(destination, "picture",
+                [&](const std::string& f) { return texture.loadFromFile(f); });
+}
+
+bool Fonctions::chargerFichier(sf::SoundBuffer& son, const std::string& destination)
+{
+    return lire(destination, "sound", [&](const std::string& f) { return son.loadFromFile(f); });
+}
+
+bool Fonctions::chargerFichier(sf::Font& police, const std::string& destination)
+{
+    return lire(destination, "font", [&](const std::string& f) { return police.loadFromFile(f); });
+}
+
+bool Fonctions::chargerFichier(sf::Music& musique, const std::string& destination)
+{
+    return lire(destination, "sound",
+                [&](const std::string& f) { return musique.openFromFile(f); });
 }

@@ -5,6 +5,12 @@
 #include <functional>
 #include <string>
 
+namespace sf
+{
+class Music;
+class SoundBuffer;
+} // namespace sf
+
 // Stateless helpers shared by the game: the bounded random draw, the two
 // collision tests and the conversion of the game's asset paths to files.
 class Fonctions
@@ -25,6 +31,16 @@ class Fonctions
     // The game writes asset paths with backslashes; this gives the file name
     // on this system.
     static std::string cheminFichier(const std::string& destination);
+
+    // Reads an asset, named by the game's path, into a picture, a texture, a
+    // sound, a font or a music stream (which opens it to stream from). A file
+    // that cannot be read is told in the game's own line, once, and the
+    // libraries' lines about it are dropped; the answer is then false.
+    static bool chargerFichier(sf::Image& image, const std::string& destination);
+    static bool chargerFichier(sf::Texture& texture, const std::string& destination);
+    static bool chargerFichier(sf::SoundBuffer& son, const std::string& destination);
+    static bool chargerFichier(sf::Font& police, const std::string& destination);
+    static bool chargerFichier(sf::Music& musique, const std::string& destination);
 
     // The 15-bit draw (0..32767) behind random. Tests replace it; an empty
     // function restores the game's own generator.

@@ -16,9 +16,12 @@ const int MARGE_ENTITE = 10;
 // pickup, which thus comes out about four times as often as each other kind.
 const int TIRAGE_TYPE = 10;
 
-// Every pixel fully opaque; an empty picture is not.
+// Every pixel fully opaque; an empty picture (a file that could not be read)
+// is not, and has no pixels to look at.
 bool estOpaque(const sf::Texture& image)
 {
+    if (image.getSize().x == 0 || image.getSize().y == 0)
+        return false;
     const sf::Image pixels = image.copyToImage();
     const sf::Vector2u taille = pixels.getSize();
     const sf::Uint8* p = pixels.getPixelsPtr();

@@ -4,9 +4,8 @@
 #include "horloge.hpp"
 
 #include "filtreerreurs.hpp"
+#include "plateforme.hpp"
 
-#include <alc.h>
-#include <alext.h>
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
@@ -25,7 +24,7 @@ T* chercherOuCharger(std::vector<std::string>& chemins, std::vector<T*>& ressour
     // A file that cannot be read still gets its entry: an empty resource that
     // is never tried again.
     T* ressource = new T;
-    ressource->loadFromFile(Fonctions::cheminFichier(destination));
+    Fonctions::chargerFichier(*ressource, destination);
     chemins.push_back(destination);
     ressources.push_back(ressource);
     return ressource;
@@ -33,13 +32,13 @@ T* chercherOuCharger(std::vector<std::string>& chemins, std::vector<T*>& ressour
 
 RessourceManager::DetectionSon& detectionCourante()
 {
-    static RessourceManager::DetectionSon detection = RessourceManager::appareilAudioOuvert;
+    static RessourceManager::DetectionSon detection = Plateforme::appareilAudioOuvert;
     return detection;
 }
 
 RessourceManager::DetectionSon& connexionCourante()
 {
-    static RessourceManager::DetectionSon connexion = RessourceManager::appareilConnecte;
+    static RessourceManager::DetectionSon connexion = Plateforme::appareilConnecte;
     return connexion;
 }
 
@@ -82,16 +81,23 @@ const char* const RessourceManager::DOSSIER_DONNEES = "data";
 RessourceManager::RessourceManager()
 {
     signalerDossierDonnees();
-    // The music member was built first, and with it the audio library's
-    // device: the question has its answer now.
+    // Without a device every call the audio library makes fails, and it says
+    // so: the game's one line stands for all of them.
+    FiltreErreurs::Retenue retenue;
+    m_BGM = std::make_unique<sf::Music>();
     m_sonDisponible = detectionCourante()();
-    if (!m_sonDisponible)
-        std::cerr << "zorlane: no audio device could be opened (no sound card, or no sound server "
-                     "running); the game plays without sound\n";
+    if (m_sonDisponible)
+        return;
+    retenue.taire();
+    std::cerr << "zorlane: no audio device could be opened (no sound card, or no sound server "
+                 "running); the game plays without sound\n";
 }
 
 RessourceManager::~RessourceManager()
 {
+    FiltreErreurs::Retenue retenue;
+    if (!m_sonDisponible)
+        retenue.taire();
     // Buffers go before the players bound to them: the audio library detaches
     // the players first.
     for (sf::Texture* image : m_Image)
@@ -100,6 +106,7 @@ RessourceManager::~RessourceManager()
         delete buffer;
     for (sf::Sound* son : m_Sound)
         delete son;
+    m_BGM.reset();
 }
 
 sf::Texture* RessourceManager::getImage(std::string destination)
@@ -110,6 +117,9 @@ sf::Texture* RessourceManager::getImage(std::string destination)
 
 sf::SoundBuffer* RessourceManager::chargerSoundBuffer(std::string destination)
 {
+    FiltreErreurs::Retenue retenue;
+    if (!m_sonDisponible)
+        retenue.taire();
     return chercherOuCharger(m_Path_SoundBuffer, m_SoundBuffer, destination);
 }
 
@@ -191,47 +201,30 @@ void RessourceManager::changerBGM(std::string destination)
     m_cheminBGM = destination;
     if (!m_sonDisponible)
         return;
-    m_BGM.setVolume(25.f);
-    m_BGM.setLoop(true);
-    m_BGM.stop();
-    m_BGMOuverte = m_BGM.openFromFile(Fonctions::cheminFichier(destination));
+    m_BGM->setVolume(25.f);
+    m_BGM->setLoop(true);
+    m_BGM->stop();
+    m_BGMOuverte = Fonctions::chargerFichier(*m_BGM, destination);
     if (m_BGMOuverte)
-        m_BGM.play();
+        m_BGM->play();
 }
 
 void RessourceManager::pauseBGM()
 {
     if (m_sonDisponible)
-        m_BGM.pause();
+        m_BGM->pause();
 }
 
 void RessourceManager::reprendreBGM()
 {
     // A stream whose file failed to open must stay silent.
     if (m_sonDisponible && m_BGMOuverte)
-        m_BGM.play();
+        m_BGM->play();
 }
 
 bool RessourceManager::sonDisponible() const
 {
     return m_sonDisponible;
-}
-
-bool RessourceManager::appareilAudioOuvert()
-{
-    ALCcontext* contexte = alcGetCurrentContext();
-    return contexte != nullptr && alcGetContextsDevice(contexte) != nullptr;
-}
-
-bool RessourceManager::appareilConnecte()
-{
-    ALCcontext* contexte = alcGetCurrentContext();
-    ALCdevice* appareil = contexte != nullptr ? alcGetContextsDevice(contexte) : nullptr;
-    if (appareil == nullptr || !alcIsExtensionPresent(appareil, "ALC_EXT_disconnect"))
-        return true;
-    ALCint connecte = ALC_TRUE;
-    alcGetIntegerv(appareil, ALC_CONNECTED, 1, &connecte);
-    return connecte != ALC_FALSE;
 }
 
 void RessourceManager::surveillerAppareil()
@@ -242,8 +235,9 @@ void RessourceManager::surveillerAppareil()
     if (connexionCourante()())
         return;
     m_sonDisponible = false;
-    FiltreErreurs::sonPerdu();
-    m_BGM.stop();
+    FiltreErreurs::Retenue retenue;
+    retenue.taire();
+    m_BGM->stop();
     for (sf::Sound* son : m_Sound)
         son->stop();
     std::cerr << "zorlane: the audio device was lost (the sound server stopped or the device "
@@ -252,12 +246,14 @@ void RessourceManager::surveillerAppareil()
 
 void RessourceManager::setConnexionSon(DetectionSon connexion)
 {
-    connexionCourante() = connexion ? std::move(connexion) : DetectionSon(appareilConnecte);
+    connexionCourante() =
+        connexion ? std::move(connexion) : DetectionSon(Plateforme::appareilConnecte);
 }
 
 void RessourceManager::setDetectionSon(DetectionSon detection)
 {
-    detectionCourante() = detection ? std::move(detection) : DetectionSon(appareilAudioOuvert);
+    detectionCourante() =
+        detection ? std::move(detection) : DetectionSon(Plateforme::appareilAudioOuvert);
 }
 
 const std::string& RessourceManager::getCheminBGM() const
@@ -267,7 +263,7 @@ const std::string& RessourceManager::getCheminBGM() const
 
 const sf::Music& RessourceManager::getBGM() const
 {
-    return m_BGM;
+    return *m_BGM;
 }
 
 const std::vector<sf::Sound*>& RessourceManager::getSons() const

@@ -6,6 +6,7 @@
 #include <SFML/Audio.hpp>
 #include <SFML/Graphics.hpp>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,20 +63,12 @@ class RessourceManager
     void surveillerAppareil();
     static constexpr float PERIODE_APPAREIL = 0.25f;
 
-    // Whether the audio library's device is still connected (OpenAL Soft's
-    // ALC_EXT_disconnect); true when the library cannot tell.
-    static bool appareilConnecte();
-
-    // True when the audio library holds a context on an open sound device.
-    // The library opens its device with its first audio object and closes it
-    // with the last, so this is only meaningful while one lives.
-    static bool appareilAudioOuvert();
-
     // The question a new manager asks about the sound device. Tests replace
-    // it; an empty function restores appareilAudioOuvert.
+    // it; an empty function restores Plateforme::appareilAudioOuvert.
     using DetectionSon = std::function<bool()>;
     static void setDetectionSon(DetectionSon detection);
-    // Likewise for the question surveillerAppareil asks; empty restores appareilConnecte.
+    // Likewise for the question surveillerAppareil asks; empty restores
+    // Plateforme::appareilConnecte.
     static void setConnexionSon(DetectionSon connexion);
 
     // Opacity 0..255 of a fade at time t.
@@ -92,7 +85,9 @@ class RessourceManager
     std::vector<sf::Texture*> m_Image;
     std::vector<sf::SoundBuffer*> m_SoundBuffer;
     std::vector<sf::Sound*> m_Sound;
-    sf::Music m_BGM;
+    // Made in the constructor, where the audio library's complaints about a
+    // missing device can be held back: the first audio object opens the device.
+    std::unique_ptr<sf::Music> m_BGM;
     std::string m_cheminBGM;
     bool m_BGMOuverte = false;
     bool m_sonDisponible = false;

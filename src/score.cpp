@@ -157,10 +157,10 @@ void Score::afficherScores(sf::RenderWindow& App, Personnage& Joueur)
     sf::Font Font;
     // Text in a font that did not load still leaves a dot where each figure
     // starts: without the font the figures are left out.
-    const bool policeLue = Font.loadFromFile(Fonctions::cheminFichier(POLICE));
+    const bool policeLue = Fonctions::chargerFichier(Font, POLICE);
     const std::array<sf::Text, 6> textes = textesScores(Font, dureePartie, Joueur.getTaille());
     sf::Texture Background_;
-    Background_.loadFromFile(Fonctions::cheminFichier(FOND_STATISTIQUES));
+    Fonctions::chargerFichier(Background_, FOND_STATISTIQUES);
     Background_.setSmooth(false);
     const sf::Sprite Background(Background_);
 

@@ -14,6 +14,7 @@
 #include "entity.hpp"
 #include "evenements_x11.hpp"
 #include "personnage.hpp"
+#include "plateforme.hpp"
 #include "ressourcemanager.hpp"
 #include "score.hpp"
 
@@ -166,11 +167,11 @@ int main(int argc, char** argv)
         return 2;
     }
     const double duree = std::atof(argv[1]);
-    if (!InfSystem::ecranDisponible())
+    if (!Plateforme::ecranDisponible())
         return 1;
 
     sf::RenderWindow App;
-    InfSystem::creerFenetre(App, InfSystem::TITRE_JEU, sf::Style::Titlebar | sf::Style::Close);
+    Plateforme::creerFenetre(App, InfSystem::TITRE_JEU, sf::Style::Titlebar | sf::Style::Close);
     RessourceManager manager;
     InfSystem jeu(App, manager);
 

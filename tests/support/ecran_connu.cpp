@@ -9,6 +9,7 @@
 #include "ecran.hpp"
 #include "map.hpp"
 #include "personnage.hpp"
+#include "plateforme.hpp"
 
 #include <iostream>
 #include <string>
@@ -54,7 +55,7 @@ int main()
     ligne("ECRAN_PIXELS", std::to_string(Map::LARGEUR * Map::HAUTEUR));
     ligne("TITRE_JEU", InfSystem::TITRE_JEU);
     ligne("TITRE_OUTRO", InfSystem::TITRE_OUTRO);
-    ligne("CLASSE_FENETRE", InfSystem::CLASSE_FENETRE);
+    ligne("CLASSE_FENETRE", Plateforme::CLASSE_FENETRE);
     ligne("BOUTON_HAUT", point(InfSystem::PLACE_HAUT));
     ligne("BOUTON_BAS", point(InfSystem::PLACE_BAS));
     ligne("PAS", std::to_string(Personnage::PAS));

@@ -3,6 +3,7 @@
 // stderr; only the missing display stops the game.
 #include "InfSystem.hpp"
 #include "dossier_donnees.hpp"
+#include "plateforme.hpp"
 #include "ressourcemanager.hpp"
 
 #include <cstdlib>
@@ -93,17 +94,39 @@ TEST_F(SansAppareilAudioTest, TheSoundCacheStillWorks)
 TEST(AppareilAudio, TheQuestionReadsTheAudioLibrarysState)
 {
     // No audio object lives yet: the library has no device open.
-    EXPECT_FALSE(RessourceManager::appareilAudioOuvert());
+    EXPECT_FALSE(Plateforme::appareilAudioOuvert());
 
     // The tests play on a device (a real one or OpenAL Soft's silent "null"
     // driver), so a manager finds it and says nothing.
     ::testing::internal::CaptureStderr();
     RessourceManager manager;
     const std::string sortie = ::testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(RessourceManager::appareilAudioOuvert());
+    EXPECT_TRUE(Plateforme::appareilAudioOuvert());
     EXPECT_TRUE(manager.sonDisponible());
     for (const std::string& ligne : lignesDuJeu(sortie))
         EXPECT_FALSE(contient(ligne, "audio")) << ligne;
+}
+
+// The audio library's own log is quiet unless the player asked for it.
+TEST(AppareilAudio, TheAudioLibrarysLogLevelIsThePlayersOrNone)
+{
+    const char* avant = std::getenv("ALSOFT_LOGLEVEL");
+    const std::optional<std::string> garde =
+        avant != nullptr ? std::optional<std::string>(avant) : std::nullopt;
+    for (const char* choix : {static_cast<const char*>(nullptr), "3"})
+    {
+        if (choix != nullptr)
+            setenv("ALSOFT_LOGLEVEL", choix, 1);
+        else
+            unsetenv("ALSOFT_LOGLEVEL");
+        Plateforme::preparer();
+        const char* niveau = std::getenv("ALSOFT_LOGLEVEL");
+        EXPECT_STREQ(niveau != nullptr ? niveau : "(unset)", choix != nullptr ? choix : "0");
+    }
+    if (garde)
+        setenv("ALSOFT_LOGLEVEL", garde->c_str(), 1);
+    else
+        unsetenv("ALSOFT_LOGLEVEL");
 }
 
 TEST(DossierDonneesAbsent, NamesTheFolderItLookedFor)
@@ -204,7 +227,7 @@ TEST(Ecran, WithoutADisplaySaysWhatIsMissingAndHowToGetIt)
             unsetenv("DISPLAY");
 
         ::testing::internal::CaptureStderr();
-        EXPECT_EQ(InfSystem::ecranDisponible(), c.disponible);
+        EXPECT_EQ(Plateforme::ecranDisponible(), c.disponible);
         const std::string sortie = ::testing::internal::GetCapturedStderr();
 
         if (c.disponible)

@@ -1,96 +1,191 @@
 #include "dossier_donnees.hpp"
 #include "filtreerreurs.hpp"
+#include "fonctions.hpp"
 
+#include <SFML/Audio.hpp>
+#include <SFML/Graphics.hpp>
 #include <SFML/System/Err.hpp>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
 
 namespace
 {
-// A failed call on the audio device, as the audio library reports it.
-const char* const BLOC_AUDIO = "An internal OpenAL call failed in SoundSource.cpp(37).\n"
-                               "Expression:\n"
-                               "   alGenSources(1, &m_source)\n"
-                               "Error description:\n"
-                               "   AL_INVALID_OPERATION\n"
-                               "   The specified operation is not allowed in the current state.\n"
-                               "\n";
-const char* const SANS_APPAREIL = "Failed to open the audio device\n";
-const char* const MUSIQUE_CASSEE =
-    "Failed to open sound file \"data/sounds/bgm.ogg\" (format not supported)\n";
-const char* const IMAGE_CASSEE =
-    "Failed to load image \"data/graphics/window/menu.png\". Reason: Corrupt PNG\n";
-const char* const IMAGE_VIDE = "Trying to access the pixels of an empty image\n";
-
-std::string repeter(const std::string& texte, int fois)
+void ecrireOctets(const std::string& chemin, const std::string& octets)
 {
-    std::string r;
-    for (int i = 0; i < fois; ++i)
-        r += texte;
-    return r;
+    std::ofstream(DossierDonnees::fichier(chemin), std::ios::binary) << octets;
 }
 
-TEST(FiltreErreurs, OneLineOfTheGamesPerKnownCauseAndEveryOtherLineUnchanged)
+// A real picture cut in half: the picture library fails deep inside the file.
+void imageCoupee(const std::string& chemin)
+{
+    DossierDonnees::image(chemin, 64, 64, sf::Color(10, 200, 30));
+    const std::string f = Fonctions::cheminFichier(chemin);
+    std::filesystem::resize_file(f, std::filesystem::file_size(f) / 2);
+}
+
+// Each asset read through the real libraries, twice (the game opens the music
+// again at each game): what reaches stderr is the game's line, once, or nothing.
+TEST(FiltreErreurs, ABrokenFileIsToldOnceInTheGamesWordsAndTheLibrariesLinesAreDropped)
+{
+    struct Cas
+    {
+        const char* fichier;
+        std::function<void(const std::string&)> preparer;
+        std::function<bool(const std::string&)> lire;
+        const char* attendu;
+    };
+    const auto image = [](const std::string& c)
+    {
+        sf::Image i;
+        return Fonctions::chargerFichier(i, c);
+    };
+    const auto texture = [](const std::string& c)
+    {
+        sf::Texture t;
+        return Fonctions::chargerFichier(t, c);
+    };
+    const auto son = [](const std::string& c)
+    {
+        sf::SoundBuffer s;
+        return Fonctions::chargerFichier(s, c);
+    };
+    const auto police = [](const std::string& c)
+    {
+        sf::Font p;
+        return Fonctions::chargerFichier(p, c);
+    };
+    const auto musique = [](const std::string& c)
+    {
+        sf::Music m;
+        return Fonctions::chargerFichier(m, c);
+    };
+    const auto hasard = [](const std::string& c) { ecrireOctets(c, std::string(3000, '\x5a')); };
+    const auto vide = [](const std::string& c) { ecrireOctets(c, ""); };
+    const auto absent = [](const std::string& c) { DossierDonnees::fichier(c); };
+    const Cas cas[] = {
+        {"data\\a.png", imageCoupee, image,
+         "zorlane: cannot read the picture data/a.png (damaged, or not a picture); the game runs "
+         "on without it\n"},
+        {"data\\b.png", hasard, texture,
+         "zorlane: cannot read the picture data/b.png (damaged, or not a picture); the game runs "
+         "on without it\n"},
+        {"data\\c.png", vide, texture,
+         "zorlane: cannot read the picture data/c.png (empty file); the game runs on without it\n"},
+        {"data\\d.png", absent, image,
+         "zorlane: cannot read the picture data/d.png (no such file); the game runs on without "
+         "it\n"},
+        {"data\\e.wav", hasard, son,
+         "zorlane: cannot read the sound data/e.wav (damaged, or not a sound); the game runs on "
+         "without it\n"},
+        {"data\\f.ogg", hasard, musique,
+         "zorlane: cannot read the sound data/f.ogg (damaged, or not a sound); the game runs on "
+         "without it\n"},
+        {"data\\g.ttf", hasard, police,
+         "zorlane: cannot read the font data/g.ttf (damaged, or not a font); the game runs on "
+         "without it\n"},
+        {"data\\h.png", [](const std::string& c) { DossierDonnees::image(c, 4, 4); }, texture, ""},
+        {"data\\i.wav", [](const std::string& c) { DossierDonnees::son(c, 0.1f); }, son, ""},
+    };
+    for (const Cas& c : cas)
+    {
+        SCOPED_TRACE(c.fichier);
+        DossierDonnees dossier;
+        c.preparer(c.fichier);
+        std::ostringstream sortie;
+        {
+            FiltreErreurs filtre(sortie);
+            const bool lu = c.lire(c.fichier);
+            EXPECT_EQ(lu, *c.attendu == '\0');
+            EXPECT_EQ(c.lire(c.fichier), lu);
+        }
+        EXPECT_EQ(sortie.str(), c.attendu);
+    }
+}
+
+// Without the asset folder the resource manager says so once; its files are
+// not told one by one.
+TEST(FiltreErreurs, NoFileIsToldWithoutTheAssetFolder)
+{
+    DossierDonnees dossier;
+    std::ostringstream sortie;
+    {
+        FiltreErreurs filtre(sortie);
+        sf::Texture t;
+        sf::Font p;
+        sf::Music m;
+        EXPECT_FALSE(Fonctions::chargerFichier(t, "data\\graphics\\window\\menu.png"));
+        EXPECT_FALSE(Fonctions::chargerFichier(p, "data\\fonts\\zorlane.ttf"));
+        EXPECT_FALSE(Fonctions::chargerFichier(m, "data\\sounds\\bgm.ogg"));
+    }
+    EXPECT_EQ(sortie.str(), "");
+}
+
+// Lines of no known cause pass unchanged; a hold lets its lines through
+// unless told to drop them, and an inner hold's lines go to the outer one.
+TEST(FiltreErreurs, HeldLinesPassOnUnlessDropped)
 {
     struct Cas
     {
         const char* quoi;
-        bool dossierDonnees;
-        bool sonPerdu;
-        std::string ecrit;
-        std::string attendu;
+        std::function<void()> ecrire;
+        const char* attendu;
     };
-    const std::string MUSIQUE_LUE =
-        "zorlane: cannot read the sound data/sounds/bgm.ogg (format not "
-        "supported); the game runs on without it\n";
     const Cas cas[] = {
-        {"a line of no known cause", true, false, "Failed to create window\n",
+        {"no hold", [] { sf::err() << "Failed to create window" << std::endl; },
          "Failed to create window\n"},
-        {"a failed audio call on a working device", true, false, BLOC_AUDIO, BLOC_AUDIO},
-        {"no device, then the failed calls it brings", true, false,
-         SANS_APPAREIL + repeter(BLOC_AUDIO, 8) + SANS_APPAREIL, ""},
-        {"the device lost, then the failed calls", true, true, repeter(BLOC_AUDIO, 3), ""},
-        {"and a stranger line after them still passes", true, true,
-         std::string(BLOC_AUDIO) + "Failed to create window\n", "Failed to create window\n"},
-        {"a broken music file, opened at each game", true, false, repeter(MUSIQUE_CASSEE, 3),
-         MUSIQUE_LUE},
-        {"a broken picture, then its empty pixels", true, false,
-         std::string(IMAGE_CASSEE) + IMAGE_VIDE + IMAGE_VIDE,
-         "zorlane: cannot read the picture data/graphics/window/menu.png (Corrupt PNG); the game "
-         "runs on without it\n"},
-        {"empty pixels with no broken picture", true, false, IMAGE_VIDE, IMAGE_VIDE},
-        {"no asset folder: its files are not told one by one", false, false,
-         std::string(IMAGE_CASSEE) + MUSIQUE_CASSEE + IMAGE_VIDE +
-             "Failed to load font \"data/fonts/zorlane.ttf\" (failed to create the font face)\n",
+        {"an unfinished last line", [] { sf::err() << "Failed to create" << std::flush; },
+         "Failed to create\n"},
+        {"a hold let through",
+         []
+         {
+             FiltreErreurs::Retenue r;
+             sf::err() << "one" << std::endl;
+         },
+         "one\n"},
+        {"a hold dropped, before and after the drop",
+         []
+         {
+             FiltreErreurs::Retenue r;
+             sf::err() << "one" << std::endl;
+             r.taire();
+             sf::err() << "two" << std::endl;
+         },
          ""},
-        {"a font that cannot be read", true, false,
-         "Failed to load font \"data/fonts/zorlane.ttf\" (failed to create the font face)\n",
-         "zorlane: cannot read the font data/fonts/zorlane.ttf (failed to create the font face); "
-         "the game runs on without it\n"},
-        {"the sound server gone, in OpenAL Soft's own log", true, false,
-         "AL lib: (EE) ALCpulsePlayback_contextStateCallback: Received context failure!\n"
-         "AL lib: (EE) ALCpulsePlayback_streamStateCallback: Received stream failure!\n",
+        {"an inner hold let through into a dropped outer one",
+         []
+         {
+             FiltreErreurs::Retenue dehors;
+             {
+                 FiltreErreurs::Retenue dedans;
+                 sf::err() << "one" << std::endl;
+             }
+             dehors.taire();
+         },
          ""},
-        {"another error in OpenAL Soft's log", true, false,
-         "AL lib: (EE) alc_initconfig: Failed to open log file\n",
-         "AL lib: (EE) alc_initconfig: Failed to open log file\n"},
-        {"vertical sync, which the game never asks for", true, false,
-         "Setting vertical sync not supported\n", ""},
-        {"an unfinished last line", true, false, "Failed to create", "Failed to create\n"},
+        {"an inner hold dropped in an outer one let through",
+         []
+         {
+             FiltreErreurs::Retenue dehors;
+             sf::err() << "one" << std::endl;
+             {
+                 FiltreErreurs::Retenue dedans;
+                 sf::err() << "two" << std::endl;
+                 dedans.taire();
+             }
+             sf::err() << "three" << std::endl;
+         },
+         "one\nthree\n"},
     };
     for (const Cas& c : cas)
     {
         SCOPED_TRACE(c.quoi);
-        DossierDonnees dossier;
-        if (c.dossierDonnees)
-            std::filesystem::create_directory("data");
         std::ostringstream sortie;
         {
             FiltreErreurs filtre(sortie);
-            if (c.sonPerdu)
-                FiltreErreurs::sonPerdu();
-            sf::err() << c.ecrit << std::flush;
+            c.ecrire();
         }
         EXPECT_EQ(sortie.str(), c.attendu);
     }
@@ -105,7 +200,8 @@ TEST(FiltreErreurs, GivesTheErrorStreamBackWhenDestroyed)
         EXPECT_EQ(sf::err().rdbuf(), &filtre);
     }
     EXPECT_EQ(sf::err().rdbuf(), avant);
-    // Without a filter, telling it of a lost device does nothing.
-    FiltreErreurs::sonPerdu();
+    // Without a filter a hold holds nothing.
+    FiltreErreurs::Retenue r;
+    r.taire();
 }
 } // namespace

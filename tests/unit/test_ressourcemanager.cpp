@@ -1,5 +1,6 @@
 #include "dossier_donnees.hpp"
 #include "horloge.hpp"
+#include "plateforme.hpp"
 #include "ressourcemanager.hpp"
 
 #include <algorithm>
@@ -246,6 +247,6 @@ TEST_F(AppareilPerdu, SilencesEverythingAndSaysSoOnceAskingAFewTimesASecond)
 TEST_F(AppareilPerdu, TheLibrarysAnswerOnAWorkingDevice)
 {
     RessourceManager manager;
-    EXPECT_TRUE(RessourceManager::appareilConnecte());
+    EXPECT_TRUE(Plateforme::appareilConnecte());
 }
 } // namespace

@@ -1,0 +1,71 @@
+#ifndef ZORLANE_PLATEFORME_HPP
+#define ZORLANE_PLATEFORME_HPP
+
+#include <SFML/Graphics.hpp>
+#include <string>
+
+// What the game asks of the system it runs on: whether a window can be opened
+// there at all, how the game's windows are made and dressed for the desktop
+// (class, icon, depth, place), and whether the sound device is still there.
+// What every system shares lives in plateforme.cpp; each system answers the
+// rest in a file of its own (plateforme_x11.cpp, plateforme_windows.cpp), so
+// the controller holds the game's states and nothing of the system's.
+class Plateforme
+{
+  public:
+    Plateforme() = delete;
+
+    // The windows' class name (X11's WM_CLASS, instance and class alike),
+    // which docks and task bars match with the desktop entry's StartupWMClass.
+    static const char* const CLASSE_FENETRE;
+    // The windows' icon, in the asset folder.
+    static const char* const ICONE;
+
+    // First thing in main, before any window or audio object: settles what
+    // the libraries read once at their start (the audio library's own log,
+    // quiet unless the player asked for it with ALSOFT_LOGLEVEL) and, where
+    // the system starts programs elsewhere, the folder the game reads its
+    // assets under.
+    static void preparer();
+
+    // Whether a window can be opened at all. The window library crashes or
+    // aborts without a display, or without OpenGL on it; where there is none,
+    // tells the player in one line what is missing and how to get it, and
+    // answers false. What it opened to ask is held until the program ends.
+    static bool ecranDisponible();
+
+    // (Re)creates the window in place as the game's 800 x 400 window, caps
+    // its frame rate, which a re-creation would otherwise drop, gives it the
+    // game's icon and class, and centres it on the screen, its top-left
+    // corner kept on a screen smaller than the window.
+    static void creerFenetre(sf::RenderWindow& App, const std::string& titre, sf::Uint32 style);
+
+    // Bits per pixel the window asks for: 32 as the game always did, or the
+    // screen's own depth where it is lower (a 16-bit display offers its
+    // OpenGL pictures at 16 bits, and a window of another depth is refused).
+    static unsigned int profondeurFenetre();
+
+    // Where a window of the game's size goes on a screen of the size given:
+    // centred, but never with its top-left corner off the screen.
+    static sf::Vector2i placeFenetre(sf::Vector2u ecran);
+
+    // True when the audio library holds a context on an open sound device.
+    // The library opens its device with its first audio object and closes it
+    // with the last, so this is only meaningful while one lives.
+    static bool appareilAudioOuvert();
+
+    // Whether the audio library's device is still connected (OpenAL Soft's
+    // ALC_EXT_disconnect); true when the library cannot tell.
+    static bool appareilConnecte();
+
+  private:
+    // Gives a window just made the game's class name, where the system has one.
+    static void nommerFenetre(sf::WindowHandle fenetre);
+
+    // Whether the display lets a program set vertical sync. The window
+    // library turns it off on each new window and, where the display cannot,
+    // complains about a setting the game never asks for.
+    static bool synchroVerticaleReglable();
+};
+
+#endif

@@ -1,0 +1,139 @@
+// The game's answers on Linux and the other X11 systems.
+#include "plateforme.hpp"
+
+#include <GL/glx.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <memory>
+
+namespace
+{
+// The game's own connection to the display. It stays open for the whole run:
+// a display server that resets when its last client leaves (Xvfb does) would
+// refuse the window library's connection that comes right after the check.
+std::unique_ptr<Display, int (*)(Display*)>& connexionX()
+{
+    static std::unique_ptr<Display, int (*)(Display*)> ecran(nullptr, XCloseDisplay);
+    return ecran;
+}
+
+// The tests make windows without asking ecranDisponible first.
+Display* connexion()
+{
+    if (!connexionX())
+        connexionX().reset(XOpenDisplay(nullptr));
+    return connexionX().get();
+}
+
+std::string nomEcran()
+{
+    const char* nom = std::getenv("DISPLAY");
+    return nom != nullptr ? nom : "";
+}
+
+// Whether the screen offers an OpenGL picture format at its own depth: the
+// window library picks among those, and a window of another depth than the
+// screen's is refused.
+bool visuelOpenGL(Display* ecran)
+{
+    XVisualInfo modele{};
+    modele.screen = DefaultScreen(ecran);
+    modele.depth = DefaultDepth(ecran, modele.screen);
+    int n = 0;
+    std::unique_ptr<XVisualInfo, int (*)(void*)> visuels(
+        XGetVisualInfo(ecran, VisualScreenMask | VisualDepthMask, &modele, &n), XFree);
+    for (int i = 0; i < n; ++i)
+    {
+        int opengl = 0;
+        int rgba = 0;
+        if (glXGetConfig(ecran, &visuels.get()[i], GLX_USE_GL, &opengl) == 0 && opengl &&
+            glXGetConfig(ecran, &visuels.get()[i], GLX_RGBA, &rgba) == 0 && rgba)
+            return true;
+    }
+    return false;
+}
+
+const char* const AIDE_OPENGL = ": start the game on a display with OpenGL (a desktop session "
+                                "with a 24-bit screen, or xvfb-run)\n";
+} // namespace
+
+void Plateforme::preparer()
+{
+    // OpenAL Soft writes its own log straight to stderr, in words that change
+    // from one version to the next; the game tells the causes it knows itself.
+    // Read when the first audio object is made. A player's setting stands.
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+}
+
+bool Plateforme::ecranDisponible()
+{
+    // Opening the display, not just reading DISPLAY, also catches a display
+    // that is named but gone, such as a closed session's.
+    connexionX().reset(XOpenDisplay(nullptr));
+    Display* ecran = connexionX().get();
+    if (ecran == nullptr)
+    {
+        const std::string nom = nomEcran();
+        std::cerr << "zorlane: no X display to open a window on ("
+                  << (!nom.empty() ? "cannot reach DISPLAY=" + nom
+                                   : std::string("DISPLAY is not set"))
+                  << "): start the game from a desktop session, or under a virtual display with "
+                     "xvfb-run\n";
+        return false;
+    }
+    int erreur = 0;
+    int evenement = 0;
+    if (!glXQueryExtension(ecran, &erreur, &evenement))
+    {
+        std::cerr << "zorlane: the X display " << nomEcran()
+                  << " offers no OpenGL (no GLX extension)" << AIDE_OPENGL;
+        return false;
+    }
+    if (!visuelOpenGL(ecran))
+    {
+        std::cerr << "zorlane: the X display " << nomEcran() << " offers no OpenGL at its depth of "
+                  << DefaultDepth(ecran, DefaultScreen(ecran)) << " bits" << AIDE_OPENGL;
+        return false;
+    }
+    return true;
+}
+
+bool Plateforme::synchroVerticaleReglable()
+{
+    Display* ecran = connexion();
+    if (ecran == nullptr)
+        return true;
+    const char* extensions = glXQueryExtensionsString(ecran, DefaultScreen(ecran));
+    if (extensions == nullptr)
+        return false;
+    // The window library sets the swap interval through any of these.
+    for (const char* nom :
+         {"GLX_EXT_swap_control", "GLX_MESA_swap_control", "GLX_SGI_swap_control"})
+    {
+        const std::size_t n = std::strlen(nom);
+        for (const char* p = std::strstr(extensions, nom); p != nullptr;
+             p = std::strstr(p + n, nom))
+            if ((p == extensions || p[-1] == ' ') && (p[n] == ' ' || p[n] == '\0'))
+                return true;
+    }
+    return false;
+}
+
+void Plateforme::nommerFenetre(sf::WindowHandle fenetre)
+{
+    Display* ecran = connexion();
+    if (ecran == nullptr)
+        return;
+    // The window library names the class after the title, which changes
+    // between the incarnations; docks group windows by this name.
+    std::string nom = CLASSE_FENETRE;
+    XClassHint classe;
+    classe.res_name = nom.data();
+    classe.res_class = nom.data();
+    XSetClassHint(ecran, fenetre, &classe);
+    XFlush(ecran);
+}
