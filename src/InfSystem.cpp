@@ -32,23 +32,6 @@ const PlanMenu PLAN_MENU = {"data\\graphics\\window\\background.png",
                             "data\\graphics\\window\\commencer.png",
                             "data\\graphics\\window\\quitter.png"};
 
-// Test keys of the play state.
-struct ToucheTest
-{
-    sf::Keyboard::Key touche;
-    void (*effet)(Personnage&, Map&);
-};
-const ToucheTest TOUCHES_TEST[] = {
-    {sf::Keyboard::F1, [](Personnage& p, Map&) { p.ajoutterQueue(1); }},
-    {sf::Keyboard::F2, [](Personnage&, Map& m) { m.creerEntity(1); }},
-    {sf::Keyboard::F3, [](Personnage& p, Map&) { p.activerNormalMode(); }},
-    {sf::Keyboard::F4, [](Personnage& p, Map&) { p.activerHardcoreMode(); }},
-    {sf::Keyboard::F5, [](Personnage& p, Map&) { p.activerMeatMode(); }},
-    {sf::Keyboard::F6, [](Personnage& p, Map&) { p.activerCortexMode(); }},
-    {sf::Keyboard::Add, [](Personnage& p, Map&) { p.augmenterTempsEntreDeplacement(0.1f); }},
-    {sf::Keyboard::Subtract, [](Personnage& p, Map&) { p.reduireTempsEntreDeplacement(0.1f); }},
-};
-
 bool estRelacheSur(const sf::Event& Event, const sf::Sprite& bouton)
 {
     return Event.type == sf::Event::MouseButtonReleased &&
@@ -88,6 +71,19 @@ const std::array<InfSystem::ToucheDirection, 8> InfSystem::TOUCHES_DIRECTION = {
     {sf::Keyboard::Down, Personnage::BAS},
     {sf::Keyboard::D, Personnage::DROITE},
     {sf::Keyboard::Right, Personnage::DROITE},
+}};
+
+const std::array<InfSystem::ToucheTest, 8> InfSystem::TOUCHES_TEST = {{
+    {sf::Keyboard::F1, "GRANDIR", [](Personnage& p, Map&) { p.ajoutterQueue(1); }},
+    {sf::Keyboard::F2, "ENTITE", [](Personnage&, Map& m) { m.creerEntity(1); }},
+    {sf::Keyboard::F3, "NORMAL", [](Personnage& p, Map&) { p.activerNormalMode(); }},
+    {sf::Keyboard::F4, "HARDCORE", [](Personnage& p, Map&) { p.activerHardcoreMode(); }},
+    {sf::Keyboard::F5, "MEAT", [](Personnage& p, Map&) { p.activerMeatMode(); }},
+    {sf::Keyboard::F6, "CORTEX", [](Personnage& p, Map&) { p.activerCortexMode(); }},
+    {sf::Keyboard::Add, "PLUS_LENT",
+     [](Personnage& p, Map&) { p.augmenterTempsEntreDeplacement(PAS_VITESSE_TEST); }},
+    {sf::Keyboard::Subtract, "PLUS_VITE",
+     [](Personnage& p, Map&) { p.reduireTempsEntreDeplacement(PAS_VITESSE_TEST); }},
 }};
 
 // The version is the project's, given by the build.

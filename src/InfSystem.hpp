@@ -47,6 +47,18 @@ class InfSystem
     };
     static const std::array<ToucheDirection, 8> TOUCHES_DIRECTION;
 
+    // Test keys of the play state: each key, a name for it, and what it does.
+    struct ToucheTest
+    {
+        sf::Keyboard::Key touche;
+        const char* nom;
+        void (*effet)(Personnage&, Map&);
+    };
+    static const std::array<ToucheTest, 8> TOUCHES_TEST;
+    // Seconds that the slower and faster test keys add to or take from the
+    // time between two steps.
+    static constexpr float PAS_VITESSE_TEST = 0.1f;
+
     InfSystem(sf::RenderWindow& app, RessourceManager& manager);
     ~InfSystem();
     InfSystem(const InfSystem&) = delete;

@@ -19,10 +19,6 @@ const float DECALAGE_REPERE = 8.f;
 // into itself.
 const int MARGE_COLLISION = 15;
 
-const float TEMPS_DEPART = 0.3f;
-const float TEMPS_MIN = 0.085f;
-const float TEMPS_MAX = 1.f;
-
 const int DIRECTION_DEPART = Personnage::GAUCHE;
 const sf::Vector2f POSITION_TETE(500.f, 85.f);
 const sf::Vector2f POSITION_COU(520.f, 100.f);

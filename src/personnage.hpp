@@ -29,6 +29,12 @@ class Personnage
     // Length of one step, in pixels: the side of a cell.
     static constexpr int PAS = 17;
 
+    // Seconds between two steps: at the start of a game, and the bounds that
+    // pickups and the test keys keep it within (the fastest and the slowest snake).
+    static constexpr float TEMPS_DEPART = 0.3f;
+    static constexpr float TEMPS_MIN = 0.085f;
+    static constexpr float TEMPS_MAX = 1.f;
+
     Personnage();
     ~Personnage();
     Personnage(const Personnage&) = delete;

@@ -14,11 +14,23 @@ const char* nomX(sf::Keyboard::Key touche)
         const char* nom;
     };
     static const Nom NOMS[] = {
-        {sf::Keyboard::Up, "Up"},         {sf::Keyboard::Down, "Down"},
-        {sf::Keyboard::Left, "Left"},     {sf::Keyboard::Right, "Right"},
-        {sf::Keyboard::Z, "z"},           {sf::Keyboard::Q, "q"},
-        {sf::Keyboard::S, "s"},           {sf::Keyboard::D, "d"},
+        {sf::Keyboard::Up, "Up"},
+        {sf::Keyboard::Down, "Down"},
+        {sf::Keyboard::Left, "Left"},
+        {sf::Keyboard::Right, "Right"},
+        {sf::Keyboard::Z, "z"},
+        {sf::Keyboard::Q, "q"},
+        {sf::Keyboard::S, "s"},
+        {sf::Keyboard::D, "d"},
         {sf::Keyboard::Escape, "Escape"},
+        {sf::Keyboard::F1, "F1"},
+        {sf::Keyboard::F2, "F2"},
+        {sf::Keyboard::F3, "F3"},
+        {sf::Keyboard::F4, "F4"},
+        {sf::Keyboard::F5, "F5"},
+        {sf::Keyboard::F6, "F6"},
+        {sf::Keyboard::Add, "KP_Add"},
+        {sf::Keyboard::Subtract, "KP_Subtract"},
     };
     for (const Nom& n : NOMS)
         if (n.touche == touche)

@@ -11,6 +11,7 @@
 #include "personnage.hpp"
 #include "plateforme.hpp"
 
+#include <cmath>
 #include <iostream>
 #include <string>
 
@@ -76,5 +77,17 @@ int main()
         ligne((std::string("TOUCHE_") + d.nom).c_str(), ecran::flecheDe(d.direction));
         ligne((std::string("LETTRE_") + d.nom).c_str(), ecran::lettreDe(d.direction));
     }
+    // The test keys, from the game's own table: TOUCHE_TEST_GRANDIR='F1', ...
+    for (const InfSystem::ToucheTest& t : InfSystem::TOUCHES_TEST)
+        ligne((std::string("TOUCHE_TEST_") + t.nom).c_str(), ecran::nomX(t.touche));
+    // How many presses of the slower test key take a new game's snake to
+    // the slowest it can be, and of the faster one to the fastest.
+    const auto appuis = [](float ecart)
+    {
+        return std::to_string(
+            static_cast<int>(std::ceil(ecart / InfSystem::PAS_VITESSE_TEST - 1e-3f)));
+    };
+    ligne("APPUIS_PLUS_LENT", appuis(Personnage::TEMPS_MAX - Personnage::TEMPS_DEPART));
+    ligne("APPUIS_PLUS_VITE", appuis(Personnage::TEMPS_DEPART - Personnage::TEMPS_MIN));
     return 0;
 }
