@@ -1,5 +1,6 @@
 #include "InfSystem.hpp"
 #include "dossier_donnees.hpp"
+#include "evenements_sfml.hpp"
 #include "evenements_x11.hpp"
 #include "horloge.hpp"
 #include "personnage.hpp"
@@ -28,10 +29,7 @@ sf::Event relache(int x, int y)
 
 sf::Event appui(sf::Keyboard::Key touche)
 {
-    sf::Event e;
-    e.type = sf::Event::KeyPressed;
-    e.key = sf::Event::KeyEvent{touche, false, false, false, false};
-    return e;
+    return evenements_sfml::touche(touche);
 }
 
 sf::Event fermeture()
@@ -175,7 +173,7 @@ TEST_F(InfSystemTest, EventsWalkTheStateTable)
         {"menu: between the buttons", relache(400, 250), true, MENU, S::Stopped},
         {"menu: start, faint top-left pixel", relache(310, 150), true, JEU, S::Playing},
         {"play: Escape pauses", appui(sf::Keyboard::Escape), true, PAUSE, S::Paused},
-        {"pause: other key", appui(sf::Keyboard::Return), true, PAUSE, S::Paused},
+        {"pause: other key", appui(sf::Keyboard::Enter), true, PAUSE, S::Paused},
         {"pause: Escape resumes", appui(sf::Keyboard::Escape), true, JEU, S::Playing},
         {"play: focus lost pauses", focus(false), true, PAUSE, S::Paused},
         {"pause: focus lost again", focus(false), true, PAUSE, S::Paused},
