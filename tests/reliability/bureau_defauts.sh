@@ -47,7 +47,11 @@ JOUER=$BUREAU/jouer
 preparer_dossier() {
     rm -rf "$JOUER"
     mkdir -p "$JOUER"
-    [ "${1:-}" = sans ] || cp -al "$SOURCES/data" "$JOUER/data" 2>/dev/null || cp -r "$SOURCES/data" "$JOUER/data"
+    [ "${1:-}" = sans ] && return
+    # Hard links cannot reach another file system (a /tmp in memory, as
+    # Debian 13 has it): then a copy, in place of the links made so far.
+    cp -al "$SOURCES/data" "$JOUER/data" 2>/dev/null ||
+        { rm -rf "$JOUER/data" && cp -r "$SOURCES/data" "$JOUER/data"; }
 }
 
 # Starts the game in $JOUER with the environment settings given; stderr into

@@ -97,7 +97,10 @@ un_cas() {
     mkdir -p "$dossier"
     local surveiller=()
     if [ "$defaut" != sans_dossier ]; then
-        cp -al "$SOURCES/data" "$dossier/data"
+        # Hard links cannot reach another file system (a /tmp in memory, as
+        # Debian 13 has it): then a copy.
+        cp -al "$SOURCES/data" "$dossier/data" 2>/dev/null ||
+            { rm -rf "$dossier/data" && cp -r "$SOURCES/data" "$dossier/data"; }
         local cible=$dossier/data/$fichier original=$SOURCES/data/$fichier
         rm -f "$cible"
         case "$defaut" in
