@@ -50,22 +50,39 @@ fi
 
 (cd "$CONSTRUCTION" && timeout 300 cpack -G DEB -B "$TMP/cpack") >"$TMP/cpack.log" 2>&1 ||
     { cat "$TMP/cpack.log" >&2; fatal "cpack -G DEB"; }
-PAQUET=$TMP/cpack/zorlane_${VERSION}_$(dpkg --print-architecture).deb
+# The package is built for the Debian release it is built on, and its
+# revision says which: 1~deb12 on Debian 12, 1~deb13 on Debian 13.
+REVISION=1
+SYSTEME=$(. /etc/os-release && echo "${ID:-}:${VERSION_ID:-}")
+[[ $SYSTEME =~ ^debian:[0-9]+$ ]] && REVISION=1~deb${SYSTEME#debian:}
+PAQUET=$TMP/cpack/zorlane_${VERSION}-${REVISION}_$(dpkg --print-architecture).deb
 [ -f "$PAQUET" ] || fatal "cpack made no $(basename "$PAQUET"): $(ls "$TMP/cpack")"
 ok "cpack -G DEB made $(basename "$PAQUET") ($(stat -c %s "$PAQUET") bytes)"
+[ "$(dpkg-deb -f "$PAQUET" Version)" = "$VERSION-$REVISION" ] &&
+    ok "the package's version names this release: $VERSION-$REVISION" ||
+    echec "the package's version is $(dpkg-deb -f "$PAQUET" Version), not $VERSION-$REVISION"
 
-dpkg-deb -f "$PAQUET" Depends | grep -q "libsfml-graphics" &&
-    ok "Depends, from the binary: $(dpkg-deb -f "$PAQUET" Depends)" ||
-    echec "Depends does not name SFML: '$(dpkg-deb -f "$PAQUET" Depends)'"
+# Its dependencies are this release's libraries: the SFML installed here
+# (libsfml-graphics2.5 on Debian 12, 2.6 on Debian 13), read off the game.
+DEPENDS=$(dpkg-deb -f "$PAQUET" Depends)
+SFML_ICI=$(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' 'libsfml-graphics2*' 2>/dev/null |
+    awk '$1 == "ii" { print $2 }')
+[ -n "$SFML_ICI" ] && grep -qwF -- "$SFML_ICI" <<<"$DEPENDS" &&
+    ok "Depends, from the binary, names this release's $SFML_ICI: $DEPENDS" ||
+    echec "Depends does not name this release's SFML (${SFML_ICI:-none installed}): '$DEPENDS'"
 dpkg-deb -c "$PAQUET" >"$TMP/contenu"
 for f in usr/games/zorlane usr/lib/games/zorlane/zorlane usr/share/games/zorlane/data/fonts/zorlane.ttf \
     "usr/share/applications/$ID.desktop" "usr/share/metainfo/$ID.metainfo.xml" \
     "usr/share/icons/hicolor/16x16/apps/$ID.png" "usr/share/icons/hicolor/256x256/apps/$ID.png" \
-    usr/share/man/man6/zorlane.6.gz usr/share/doc/zorlane/copyright usr/share/doc/zorlane/changelog.gz; do
+    usr/share/man/man6/zorlane.6.gz usr/share/doc/zorlane/copyright usr/share/doc/zorlane/changelog.Debian.gz; do
     grep -q " \./$f\$" "$TMP/contenu" && ok "the package holds /$f" || echec "the package has no /$f"
 done
 
-lintian --fail-on error,warning "$PAQUET" >"$TMP/lintian.log" 2>&1 &&
+# lintian as a user, as Debian runs it: Debian 13's warns when run as root.
+chmod 711 "$TMP"
+install -d -o nobody "$TMP/lintian"
+(cd "$TMP/lintian" && runuser -u nobody -- env HOME="$TMP/lintian" \
+    lintian --fail-on error,warning "$PAQUET") >"$TMP/lintian.log" 2>&1 &&
     ok "lintian: no error and no warning" || echec "lintian: $(cat "$TMP/lintian.log")"
 
 # The validators, on the files as the package installs them.
