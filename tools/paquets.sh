@@ -1,5 +1,7 @@
 # Sourced by the play and test scripts: installs the Debian packages that are
-# missing, through sudo when not run as root.
+# missing, through sudo when not run as root. The lists hold on Debian 12 and
+# Debian 13 alike.
+# shellcheck shell=bash disable=SC2034
 installer_paquets() {
     local manquants=()
     local p
@@ -14,4 +16,15 @@ installer_paquets() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${manquants[@]}"
 }
 
+# What building the game takes.
 PAQUETS_CONSTRUCTION=(cmake make g++ libsfml-dev libopenal-dev libx11-dev libgl-dev)
+# What the tests take on top: GoogleTest and the benchmarks' library, the X
+# extensions of the pilot, the virtual display and the tools that drive and
+# read it, the sound tools, the desktop (window manager, sound server), the
+# packaging tools of the package test, the process tools of the desktop
+# tests (pgrep), git for reuse to leave build/ out, and debootstrap for the
+# Debian 13 stage.
+PAQUETS_TESTS=(googletest libgtest-dev libbenchmark-dev libxdamage-dev libxres-dev xvfb xauth
+    xdotool x11-utils imagemagick sox vorbis-tools desktop-file-utils fonts-quicksand python3
+    tesseract-ocr openbox pulseaudio pulseaudio-utils wmctrl dpkg-dev lintian appstream reuse
+    man-db libglib2.0-bin procps git debootstrap)

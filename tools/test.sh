@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test, installing what they need. The tests
+# Builds everything and runs every test, installing what they need, then (as
+# root, on Debian 12) the same on Debian 13 in a root of its own. The tests
 # start their own virtual displays and play sound on a silent device, so
 # neither a screen nor a sound card is needed or used. Prints its wall time
 # at the end.
@@ -7,10 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 debut=$(date +%s)
 . tools/paquets.sh
-installer_paquets "${PAQUETS_CONSTRUCTION[@]}" googletest libgtest-dev libbenchmark-dev \
-    libxdamage-dev libxres-dev xvfb xauth xdotool x11-utils imagemagick sox vorbis-tools \
-    desktop-file-utils fonts-quicksand python3 tesseract-ocr openbox pulseaudio \
-    pulseaudio-utils wmctrl dpkg-dev lintian appstream reuse man-db libglib2.0-bin
+installer_paquets "${PAQUETS_CONSTRUCTION[@]}" "${PAQUETS_TESTS[@]}"
 # The by-hand build needs only the build packages: with GoogleTest hidden
 # from CMake the tests must step aside and the game still configure.
 mkdir -p build
@@ -26,5 +24,12 @@ cmake --preset asan >build/asan.log 2>&1 || { cat build/asan.log; exit 1; }
 cmake --build --preset asan -j"$(nproc)"
 code=0
 bash tools/lancer_tests.sh || code=$?
+# The Debian 13 stage: the game and its tests built and run again on Debian
+# 13's libraries and tools, in a Debian 13 root of its own (tools/debian13.sh).
+# It tells itself skipped (77) without root, and on Debian 13, where this run
+# is that stage.
+code_debian13=0
+bash tools/debian13.sh || code_debian13=$?
+((code_debian13 == 0 || code_debian13 == 77)) || code=1
 echo "=== test command: $(($(date +%s) - debut)) s of wall time in all"
 exit $code
