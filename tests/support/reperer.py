@@ -15,6 +15,7 @@ Prints one line per find:
   objet KIND X Y    a pickup of that kind (0..7) with its picture's corner there
   serpent N         pixels that differ from the backdrop outside the pickups:
                     the snake (and any text)
+  cellules N        cells of the snake's body, the head left out
   chemin KIND X Y D1 D2 ...   with HEADING: the nearest pickup the head can
                     reach and the keys for each step after the forced one;
                     "chemin aucun" when there is none.
@@ -58,11 +59,24 @@ DECALAGE = 8
 PORTEE = 7
 KINDS = ["test", "test2", "test3", "test4", "cut", "pansement", "cortex", "soldes5"]
 TETES = ["tete", "tetehardcore", "tetemeat", "tetecortex"]
+CORPS = ["corps", "corpshardcore", "corpshardcore2", "corpshardcore3", "corpshardcore4",
+         "corpsmeat", "corpscortex"]
 # Where the frame-rate text and the score text are drawn over the field: their
 # dark glyphs may cover part of a pickup there.
 TEXTES = [boite(ECRAN["TEXTE_SCORE"]), boite(ECRAN["TEXTE_FPS"])]
 SEUIL = 40  # a pixel differs from the backdrop by more than this (sum of channels)
-ECART = 40  # a pixel matches a picture within this (largest channel)
+# A picture's opaque pixels reach the screen unchanged: drawn unscaled at
+# whole-pixel places and sampled without smoothing, they land exactly. The
+# margin only allows for a display with fewer bits per channel.
+ECART = 8  # a pixel matches a picture within this (largest channel)
+# Of a picture's opaque pixels, how many must show their own colour: the rest
+# may lie under a pickup drawn after it or under a text's dark glyphs.
+PART_VISIBLE = 0.2
+VISIBLES_MIN = 20
+# Where the search starts on each picture: pixels of its own that stand out
+# from every colour of the backdrop, spread over the picture, so that one of
+# them still shows when another pickup covers a corner.
+ANCRES = 9
 
 
 def lire(chemins):
@@ -99,109 +113,194 @@ def dans_texte(x, y):
     return any(x0 <= x < x1 and y0 <= y < y1 for x0, y0, x1, y1 in TEXTES)
 
 
+def proche(a, b):
+    return abs(a[0] - b[0]) <= ECART and abs(a[1] - b[1]) <= ECART and abs(a[2] - b[2]) <= ECART
+
+
+class Modele:
+    """A picture of the game as it lands on the screen: its opaque pixels with
+    their colours, every pixel it touches with its colour and alpha (what it
+    hides or tints of what lies beneath), and the pixels the search starts from."""
+
+    def __init__(self, cle, image, couleurs_fond):
+        l, h, donnees = rgba(image)
+        self.cle = cle
+        self.pixels = {}
+        for j in range(h):
+            for i in range(l):
+                k = 4 * (j * l + i)
+                if donnees[k + 3]:
+                    self.pixels[(i, j)] = (tuple(donnees[k:k + 3]), donnees[k + 3])
+        self.opaques = [(i, j, c) for (i, j), (c, a) in sorted(self.pixels.items(),
+                                                                  key=lambda p: p[0][::-1])
+                        if a == 255]
+
+        # The opaque pixels furthest from any colour of the backdrop, one in
+        # each part of the picture: such a pixel differs from the backdrop
+        # wherever the picture lies.
+        def ecart_fond(c):
+            return min(abs(c[0] - f[0]) + abs(c[1] - f[1]) + abs(c[2] - f[2])
+                       for f in couleurs_fond)
+
+        parts = {}
+        for i, j, c in self.opaques:
+            e = ecart_fond(c)
+            if e <= 2 * SEUIL:
+                continue
+            part = (min(2, 3 * i // l), min(2, 3 * j // h))
+            if part not in parts or e > parts[part][0]:
+                parts[part] = (e, (i, j, c))
+        meilleures = sorted(parts.values(), reverse=True)
+        self.ancres = [a for _, a in meilleures[:ANCRES]]
+
+
 class Ecran:
     def __init__(self, capture, dossier):
         noms = [("objet", i) for i in range(len(KINDS))] + [("tete", nom) for nom in TETES]
+        noms += [("corps", nom) for nom in CORPS]
         chemins = [capture, dossier + "/graphics/map/background.png"]
-        chemins += [dossier + "/graphics/map/entity/" + KINDS[i] + ".png" for _, i in noms[:8]]
-        chemins += [dossier + "/graphics/character/" + nom + ".png" for _, nom in noms[8:]]
+        chemins += [dossier + "/graphics/map/entity/" + kind + ".png" for kind in KINDS]
+        chemins += [dossier + "/graphics/character/" + nom + ".png" for nom in TETES + CORPS]
         images = lire(chemins)
         self.ecran = rgb(images[0])
         self.fond = rgb(images[1])
-        self.modeles = {}
-        for cle, image in zip(noms, images[2:]):
-            l, h, donnees = rgba(image)
-            # Only the opaque pixels: around them shows what lies beneath,
-            # the backdrop or the snake.
-            ordre = [(i, j) for j in range(h) for i in range(l)
-                     if donnees[4 * (j * l + i) + 3] == 255]
-            self.modeles[cle] = (l, h, donnees, ordre)
+        couleurs_fond = {self.fond[k:k + 3] for k in range(0, len(self.fond), 3)}
+        self.modeles = [Modele(cle, image, couleurs_fond) for cle, image in zip(noms, images[2:])]
 
     def pixel(self, image, x, y):
         i = 3 * (y * LARGEUR + x)
         return image[i], image[i + 1], image[i + 2]
 
-    def composantes(self):
-        """Boxes (x0, y0, x1, y1, area) of the groups of differing pixels."""
-        d = [abs(a - b) for a, b in zip(self.ecran, self.fond)]
-        masque = bytearray(1 if d[3 * i] + d[3 * i + 1] + d[3 * i + 2] > SEUIL else 0
-                           for i in range(LARGEUR * HAUTEUR))
-        boites = []
-        for depart in [i for i, m in enumerate(masque) if m]:
-            if masque[depart] != 1:
+    def differents(self):
+        """The pixels that differ from the backdrop, with their colours."""
+        vus = {}
+        e, f = self.ecran, self.fond
+        # Runs of 16 pixels equal to the backdrop are passed over at once.
+        bloc = 48
+        for debut in range(0, len(e), bloc):
+            if e[debut:debut + bloc] == f[debut:debut + bloc]:
                 continue
-            masque[depart] = 2
-            file = deque([depart])
-            x0, y0, x1, y1, n = LARGEUR, HAUTEUR, 0, 0, 0
-            while file:
-                i = file.popleft()
-                px, py = i % LARGEUR, i // LARGEUR
-                n += 1
-                x0, y0, x1, y1 = min(x0, px), min(y0, py), max(x1, px), max(y1, py)
-                for qx in (px - 1, px, px + 1):
-                    for qy in (py - 1, py, py + 1):
-                        q = qy * LARGEUR + qx
-                        if 0 <= qx < LARGEUR and 0 <= qy < HAUTEUR and masque[q] == 1:
-                            masque[q] = 2
-                            file.append(q)
-            boites.append((x0, y0, x1 + 1, y1 + 1, n))
-        return boites
+            for k in range(debut, min(debut + bloc, len(e)), 3):
+                if abs(e[k] - f[k]) + abs(e[k + 1] - f[k + 1]) + abs(e[k + 2] - f[k + 2]) > SEUIL:
+                    vus[(k // 3 % LARGEUR, k // 3 // LARGEUR)] = (e[k], e[k + 1], e[k + 2])
+        return vus
 
-    def correspond(self, modele, x, y):
-        """The picture drawn over the backdrop with its corner at (x, y) is what
-        the screen shows, but for the dark glyphs of a text over it."""
-        l, h, image, ordre = modele
-        if len(ordre) < 60:
-            return False
-        for i, j in ordre:
+    def montre(self, modele, x, y, dessus):
+        """How far the picture with its corner at (x, y) is from what the
+        screen shows, or None when it is not there: each of its opaque pixels
+        shows its own colour, or lies under a picture of dessus (pickups
+        found, drawn after it) that gives what the screen shows, or under the
+        dark glyphs of a text; and enough of them show their own colour."""
+        vus, ecart = 0, 0
+        for i, j, c in modele.opaques:
             sx, sy = x + i, y + j
             if not (0 <= sx < LARGEUR and 0 <= sy < HAUTEUR):
                 continue
-            k = 4 * (j * l + i)
-            a = image[k + 3] / 255.0
-            f = self.pixel(self.fond, sx, sy)
-            attendu = [image[k + c] * a + f[c] * (1 - a) for c in range(3)]
             vu = self.pixel(self.ecran, sx, sy)
-            if max(abs(vu[0] - attendu[0]), abs(vu[1] - attendu[1]),
-                   abs(vu[2] - attendu[2])) <= ECART:
+            cache = self.sous(dessus, sx, sy, vu, c)
+            if cache is False:
+                return None
+            if cache:
                 continue
-            if dans_texte(sx, sy) and sum(vu) < sum(attendu):
+            if proche(vu, c):
+                vus += 1
+                ecart += abs(vu[0] - c[0]) + abs(vu[1] - c[1]) + abs(vu[2] - c[2])
                 continue
-            return False
-        return True
+            if dans_texte(sx, sy) and sum(vu) < sum(c):
+                continue
+            return None
+        if vus < max(VISIBLES_MIN, PART_VISIBLE * len(modele.opaques)):
+            return None
+        return ecart / vus
+
+    def sous(self, dessus, sx, sy, vu, c):
+        """Whether the colour c at (sx, sy) lies under one of the pictures
+        dessus: True when that picture, drawn over it, gives what the screen
+        shows, False when it does not, None when no picture of dessus
+        touches that pixel."""
+        touche = None
+        for modele, x, y in dessus:
+            p = modele.pixels.get((sx - x, sy - y))
+            if p is None:
+                continue
+            (r, g, b), a = p
+            if proche(vu, [(r, g, b)[n] * a / 255 + c[n] * (1 - a / 255) for n in range(3)]):
+                return True
+            touche = False
+        return touche
+
+    def chercher(self, modeles, differents, dessus):
+        """The pictures among modeles that the screen shows, as (model, x, y):
+        each place that one of a picture's anchors gives from a differing
+        pixel of its colour is checked; of two pictures that both fit
+        overlapping places, the closer one is kept."""
+        par_couleur = {}
+        for (x, y), c in differents.items():
+            par_couleur.setdefault(c, []).append((x, y))
+        places = set()
+        for modele in modeles:
+            for i, j, c in modele.ancres:
+                for couleur, points in par_couleur.items():
+                    if proche(couleur, c):
+                        places.update((modele, x - i, y - j) for x, y in points)
+        trouves = []
+        for modele, x, y in places:
+            ecart = self.montre(modele, x, y, dessus)
+            if ecart is not None:
+                trouves.append((ecart, modele.cle, x, y, modele))
+        gardes = []
+        for ecart, cle, x, y, modele in sorted(trouves, key=lambda t: t[:4]):
+            if not any(abs(x - a) < PAS and abs(y - b) < PAS and m.cle != cle
+                       for m, a, b in gardes):
+                gardes.append((modele, x, y))
+        return gardes
+
+    def cellules(self, differents, dessus):
+        """How many cells of the snake's body the screen shows. Body cells lie
+        on a lattice of PAS pixels, side by side without overlapping; the
+        head, off that lattice, and the pickups are drawn over them. A cell
+        counts when enough pixels in its square show the colours of the body
+        pictures where neither the head nor a pickup lies: a cell that the
+        head covers still shows a strip of itself."""
+        corps = [m for m in self.modeles if m.cle[0] == "corps"]
+        vus = self.chercher(corps, differents, dessus)
+        if not vus:
+            return 0
+        # The lattice, from the body cells seen whole.
+        phases = {}
+        for _, x, y in vus:
+            phase = (x % PAS, y % PAS)
+            phases[phase] = phases.get(phase, 0) + 1
+        px, py = max(phases, key=phases.get)
+        palette = {c for m in corps for _, _, c in m.opaques}
+        recouverts = {(x + i, y + j) for m, x, y in dessus for i, j in m.pixels}
+        carres = {}
+        for (x, y), c in differents.items():
+            if c in palette and (x, y) not in recouverts:
+                carre = ((x - px) // PAS, (y - py) // PAS)
+                carres[carre] = carres.get(carre, 0) + 1
+        return sum(1 for n in carres.values() if n >= VISIBLES_MIN)
 
     def trouver(self):
-        objets, tetes, serpent = [], [], 0
-        for x0, y0, x1, y1, n in self.composantes():
-            petite = x1 - x0 <= PAS + 2 and y1 - y0 <= PAS + 2
-            if petite:
-                # A picture's corner lies within a few pixels of where its
-                # visible part begins.
-                xs, ys = range(x1 - PAS - 2, x0 + 3), range(y1 - PAS - 2, y0 + 3)
-            else:
-                # Run together with the snake, a text or another picture:
-                # anywhere inside, as many as there are.
-                xs, ys = range(x0 - 2, x1 - PAS + 3), range(y0 - 2, y1 - PAS + 3)
-            trouves = []
-            for y in ys:
-                for x in xs:
-                    if any(abs(x - a) < PAS and abs(y - b) < PAS for _, a, b in trouves):
-                        continue
-                    for cle, modele in self.modeles.items():
-                        if self.correspond(modele, x, y):
-                            trouves.append((cle, x, y))
-                            break
-                    if petite and trouves:
-                        break
-                if petite and trouves:
-                    break
-            pickups = [t for t in trouves if t[0][0] == "objet"]
-            objets += [(cle[1], x, y) for cle, x, y in pickups]
-            tetes += [(x, y) for cle, x, y in trouves if cle[0] == "tete"]
-            # A group that is one pickup alone is no part of the snake.
-            if not (petite and pickups):
-                serpent += n
-        return tetes, objets, serpent
+        differents = self.differents()
+        pickups = [m for m in self.modeles if m.cle[0] == "objet"]
+        tetes = [m for m in self.modeles if m.cle[0] == "tete"]
+        # Pickups are drawn over the snake and over each other, in the order
+        # they came: those seen whole first, then those partly under them.
+        objets = []
+        while True:
+            nouveaux = [o for o in self.chercher(pickups, differents, objets) if o not in objets]
+            if not nouveaux:
+                break
+            objets += nouveaux
+        vues = self.chercher(tetes, differents, objets)
+        # What differs from the backdrop where no pickup lies: the snake, and
+        # any text.
+        recouverts = {(x + i, y + j) for m, x, y in objets for i, j in m.pixels}
+        serpent = sum(1 for p in differents if p not in recouverts)
+        return ([(x, y) for _, x, y in vues],
+                sorted((m.cle[1], x, y) for m, x, y in objets), serpent,
+                self.cellules(differents, objets + vues))
 
 
 # The arrow keys of the four directions, as the game's key table names them.
@@ -243,12 +342,13 @@ def chemin(tete, cap, objets):
 
 def main():
     ecran = Ecran(sys.argv[1], sys.argv[2])
-    tetes, objets, serpent = ecran.trouver()
+    tetes, objets, serpent, cellules = ecran.trouver()
     for x, y in tetes:
         print("tete", x, y)
     for kind, x, y in objets:
         print("objet", kind, x, y)
     print("serpent", serpent)
+    print("cellules", cellules)
     if len(sys.argv) > 3:
         vieux = set()
         if len(sys.argv) > 4:
