@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Runs the built tests: the dev build's whole suite and, beside it, the
-# sanitizer build's. Every test that opens a window starts an X display of its
-# own, so no display is needed here. tools/test.sh builds both first.
-# JOBS sets how many tests of the dev build run at once (default: the full
-# preset's).
+# Runs the tests: the dev build's whole suite, through the workflow preset
+# that configures and builds it first, and, beside it, the sanitizer build's
+# (tools/test.sh builds that one first). Every test that opens a window starts
+# an X display of its own, so no display is needed here. JOBS sets how many
+# tests of the dev build run at once (default: the full preset's).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 debut=$(date +%s)
@@ -15,7 +15,12 @@ journal_asan=build/asan-tests.log
 ctest --preset asan >"$journal_asan" 2>&1 &
 pid_asan=$!
 
-ctest --preset full "${paralleles[@]}"
+if [ -n "${JOBS:-}" ]; then
+    cmake --preset dev >/dev/null && cmake --build --preset dev &&
+        ctest --preset full "${paralleles[@]}"
+else
+    cmake --workflow --preset full
+fi
 code=$?
 
 wait "$pid_asan"

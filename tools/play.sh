@@ -4,7 +4,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/paquets.sh
 installer_paquets "${PAQUETS_CONSTRUCTION[@]}"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORLANE_TESTS=OFF
-cmake --build build -j"$(nproc)"
+# A build folder of its own (build/jouer), so that the developers' build/
+# keeps its tests whichever is made first.
+cmake --preset jouer
+cmake --build --preset jouer
 # The game reads its assets from data/ under the working directory.
-exec ./build/zorlane
+exec ./build/jouer/zorlane

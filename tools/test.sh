@@ -16,10 +16,9 @@ cmake -S . -B build/sans-tests -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON >build/sans
     { cat build/sans-tests.log; exit 1; }
 grep -q "Tests left out" build/sans-tests.log ||
     { echo "the build without GoogleTest did not leave the tests out" >&2; exit 1; }
-cmake --preset dev
-cmake --build --preset dev -j"$(nproc)"
 # The unit tests and the input storm again, under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# UndefinedBehaviorSanitizer; the dev build is configured, built and tested
+# by the workflow preset that lancer_tests.sh runs beside them.
 cmake --preset asan >build/asan.log 2>&1 || { cat build/asan.log; exit 1; }
 cmake --build --preset asan -j"$(nproc)"
 code=0
