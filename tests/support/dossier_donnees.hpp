@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,13 @@ class DossierDonnees
   public:
     DossierDonnees() : m_avant(std::filesystem::current_path())
     {
-        std::string modele = (std::filesystem::temp_directory_path() / "zorlane-XXXXXX").string();
-        m_dossier = mkdtemp(modele.data());
+        // A name no other folder has, the folder made by this test alone
+        // (as mkdtemp does, which Windows lacks).
+        std::random_device hasard;
+        do
+            m_dossier =
+                std::filesystem::temp_directory_path() / ("zorlane-" + std::to_string(hasard()));
+        while (!std::filesystem::create_directory(m_dossier));
         std::filesystem::current_path(m_dossier);
     }
     ~DossierDonnees()

@@ -30,6 +30,20 @@ std::vector<std::string> lignesDuJeu(const std::string& sortie)
     return lignes;
 }
 
+// Sets the variable nom to valeur, or unsets it for nullptr.
+void poserVariable(const char* nom, const char* valeur)
+{
+#ifdef _WIN32
+    // Windows' C runtime has no setenv; an empty value unsets.
+    _putenv_s(nom, valeur != nullptr ? valeur : "");
+#else
+    if (valeur != nullptr)
+        setenv(nom, valeur, 1);
+    else
+        unsetenv(nom);
+#endif
+}
+
 bool contient(const std::string& texte, const std::string& morceau)
 {
     return texte.find(morceau) != std::string::npos;
@@ -115,18 +129,12 @@ TEST(AppareilAudio, TheAudioLibrarysLogLevelIsThePlayersOrNone)
         avant != nullptr ? std::optional<std::string>(avant) : std::nullopt;
     for (const char* choix : {static_cast<const char*>(nullptr), "3"})
     {
-        if (choix != nullptr)
-            setenv("ALSOFT_LOGLEVEL", choix, 1);
-        else
-            unsetenv("ALSOFT_LOGLEVEL");
+        poserVariable("ALSOFT_LOGLEVEL", choix);
         Plateforme::preparer();
         const char* niveau = std::getenv("ALSOFT_LOGLEVEL");
         EXPECT_STREQ(niveau != nullptr ? niveau : "(unset)", choix != nullptr ? choix : "0");
     }
-    if (garde)
-        setenv("ALSOFT_LOGLEVEL", garde->c_str(), 1);
-    else
-        unsetenv("ALSOFT_LOGLEVEL");
+    poserVariable("ALSOFT_LOGLEVEL", garde ? garde->c_str() : nullptr);
 }
 
 TEST(DossierDonneesAbsent, NamesTheFolderItLookedFor)
@@ -172,6 +180,27 @@ TEST(DossierDonneesAbsent, NamesTheFolderItLookedFor)
     }
 }
 
+#ifdef _WIN32
+// Started from anywhere (the Start menu, a shortcut, a command prompt), the
+// game reads its data beside its executable: the tests' programs stand
+// beside OpenAL Soft's DLL, as the game does.
+TEST(Preparer, TheWorkingDirectoryBecomesTheExecutablesFolder)
+{
+    DossierDonnees ailleurs;
+    ASSERT_FALSE(std::filesystem::exists("openal32.dll"));
+    Plateforme::preparer();
+    EXPECT_TRUE(std::filesystem::exists("openal32.dll")) << std::filesystem::current_path();
+}
+
+// Windows always has a screen; with OpenGL on it the game starts without a
+// word (and without a message box, which would wait for the player).
+TEST(Ecran, ADisplayWithOpenGLIsTakenSilently)
+{
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(Plateforme::ecranDisponible());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+#else
 // Restores DISPLAY as the test found it.
 class VariableDisplay
 {
@@ -184,10 +213,7 @@ class VariableDisplay
     }
     ~VariableDisplay()
     {
-        if (m_avant)
-            setenv("DISPLAY", m_avant->c_str(), 1);
-        else
-            unsetenv("DISPLAY");
+        poserVariable("DISPLAY", m_avant ? m_avant->c_str() : nullptr);
     }
     VariableDisplay(const VariableDisplay&) = delete;
     VariableDisplay& operator=(const VariableDisplay&) = delete;
@@ -221,10 +247,7 @@ TEST(Ecran, WithoutADisplaySaysWhatIsMissingAndHowToGetIt)
     for (const Cas& c : cas)
     {
         SCOPED_TRACE(c.quoi);
-        if (c.valeur != nullptr)
-            setenv("DISPLAY", c.valeur, 1);
-        else
-            unsetenv("DISPLAY");
+        poserVariable("DISPLAY", c.valeur);
 
         ::testing::internal::CaptureStderr();
         EXPECT_EQ(Plateforme::ecranDisponible(), c.disponible);
@@ -242,4 +265,5 @@ TEST(Ecran, WithoutADisplaySaysWhatIsMissingAndHowToGetIt)
         EXPECT_TRUE(contient(lignes[0], "xvfb-run")) << lignes[0];
     }
 }
+#endif
 } // namespace

@@ -1,0 +1,204 @@
+// The game's answers on Windows.
+#include "plateforme.hpp"
+
+#include "ressources_windows.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+// Last, and lean: windows.h's macros (min, max, near, far...) would clash
+// with the names above.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <GL/gl.h>
+
+namespace
+{
+const char* const AIDE_OPENGL = ": start the game on a display with OpenGL (install or update the "
+                                "graphics card's driver)";
+
+// What the window library does first, on a window of its own that is never
+// shown: an OpenGL pixel format on the window, then a context made current on
+// it. Where either fails the library goes on regardless and crashes later.
+// Everything it opens is closed in the reverse order, whatever the answer.
+class EssaiOpenGL
+{
+  public:
+    EssaiOpenGL() : m_module(GetModuleHandleW(nullptr))
+    {
+        WNDCLASSW modele{};
+        modele.lpfnWndProc = DefWindowProcW;
+        modele.hInstance = m_module;
+        modele.lpszClassName = CLASSE;
+        m_classe = RegisterClassW(&modele);
+        m_fenetre = CreateWindowExW(0, CLASSE, L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                    m_module, nullptr);
+        m_dc = m_fenetre != nullptr ? GetDC(m_fenetre) : nullptr;
+        if (m_dc == nullptr)
+        {
+            m_manque = "no window to try OpenGL on";
+            return;
+        }
+        // What the game's windows ask for (Plateforme::creerFenetre).
+        PIXELFORMATDESCRIPTOR format{};
+        format.nSize = sizeof format;
+        format.nVersion = 1;
+        format.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+        format.iPixelType = PFD_TYPE_RGBA;
+        format.cColorBits = 32;
+        format.cDepthBits = 24;
+        format.cStencilBits = 8;
+        format.iLayerType = PFD_MAIN_PLANE;
+        const int numero = ChoosePixelFormat(m_dc, &format);
+        PIXELFORMATDESCRIPTOR choisi{};
+        if (numero == 0 || DescribePixelFormat(m_dc, numero, sizeof choisi, &choisi) == 0 ||
+            (choisi.dwFlags & PFD_SUPPORT_OPENGL) == 0 || !SetPixelFormat(m_dc, numero, &choisi))
+        {
+            m_manque = "no OpenGL pixel format";
+            return;
+        }
+        m_contexte = wglCreateContext(m_dc);
+        if (m_contexte == nullptr || !wglMakeCurrent(m_dc, m_contexte) ||
+            glGetString(GL_VERSION) == nullptr)
+            m_manque = "no OpenGL context could be made";
+    }
+
+    ~EssaiOpenGL()
+    {
+        if (m_contexte != nullptr)
+        {
+            wglMakeCurrent(nullptr, nullptr);
+            wglDeleteContext(m_contexte);
+        }
+        if (m_dc != nullptr)
+            ReleaseDC(m_fenetre, m_dc);
+        if (m_fenetre != nullptr)
+            DestroyWindow(m_fenetre);
+        if (m_classe != 0)
+            UnregisterClassW(CLASSE, m_module);
+    }
+
+    EssaiOpenGL(const EssaiOpenGL&) = delete;
+    EssaiOpenGL& operator=(const EssaiOpenGL&) = delete;
+
+    // What is missing, or nullptr when OpenGL answered.
+    const char* manque() const
+    {
+        return m_manque;
+    }
+
+  private:
+    static constexpr const wchar_t* CLASSE = L"zorlane.opengl";
+
+    HINSTANCE m_module;
+    ATOM m_classe = 0;
+    HWND m_fenetre = nullptr;
+    HDC m_dc = nullptr;
+    HGLRC m_contexte = nullptr;
+    const char* m_manque = nullptr;
+};
+
+std::wstring enUtf16(const std::string& texte)
+{
+    const int n =
+        MultiByteToWideChar(CP_UTF8, 0, texte.data(), static_cast<int>(texte.size()), nullptr, 0);
+    std::wstring large(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, texte.data(), static_cast<int>(texte.size()), large.data(), n);
+    return large;
+}
+
+// The running executable's full path, however long.
+std::wstring cheminExecutable()
+{
+    std::wstring chemin(MAX_PATH, L'\0');
+    for (;;)
+    {
+        const DWORD n =
+            GetModuleFileNameW(nullptr, chemin.data(), static_cast<DWORD>(chemin.size()));
+        if (n == 0)
+            return std::wstring();
+        if (n < chemin.size())
+            return chemin.substr(0, n);
+        chemin.resize(chemin.size() * 2);
+    }
+}
+} // namespace
+
+void Plateforme::preparer()
+{
+    // The game is started from the Start menu, a shortcut, a double-click in
+    // the folder it was unpacked to or a command prompt anywhere, each with a
+    // working directory of its own; its data lies beside the executable,
+    // wherever that was put.
+    const std::wstring executable = cheminExecutable();
+    if (!executable.empty())
+        SetCurrentDirectoryW(std::filesystem::path(executable).parent_path().c_str());
+
+    // OpenAL Soft writes its own log to stderr, in words that change from one
+    // version to the next; the game tells the causes it knows itself. A
+    // player's setting stands. The library's DLL carries a C runtime of its
+    // own, which reads the process's environment when first asked: set both.
+    if (GetEnvironmentVariableW(L"ALSOFT_LOGLEVEL", nullptr, 0) == 0)
+    {
+        SetEnvironmentVariableW(L"ALSOFT_LOGLEVEL", L"0");
+        _wputenv(L"ALSOFT_LOGLEVEL=0");
+    }
+}
+
+bool Plateforme::ecranDisponible()
+{
+    // Windows always has a screen; what may lack is OpenGL on it (a remote
+    // session, a virtual machine or a graphics card without its driver).
+    const EssaiOpenGL essai;
+    if (essai.manque() == nullptr)
+        return true;
+    const std::string ligne =
+        std::string("zorlane: the display offers no OpenGL (") + essai.manque() + ")" + AIDE_OPENGL;
+    std::cerr << ligne << std::endl;
+    // Started from the Start menu or a double-click, the game has no console
+    // to show that line in: the player reads the same words in a box.
+    MessageBoxW(nullptr, enUtf16(ligne).c_str(), L"ZORLANE",
+                MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+    return false;
+}
+
+bool Plateforme::synchroVerticaleReglable()
+{
+    // The window library sets the swap interval through WGL_EXT_swap_control,
+    // on the context of the window just made, which is current. Some drivers
+    // answer a missing function with a small number rather than null.
+    const auto fonction = reinterpret_cast<std::intptr_t>(wglGetProcAddress("wglSwapIntervalEXT"));
+    return fonction != 0 && fonction != 1 && fonction != 2 && fonction != 3 && fonction != -1;
+}
+
+void Plateforme::nommerFenetre(sf::WindowHandle fenetre)
+{
+    // Windows groups a program's windows in the task bar by the program
+    // itself, which the Start menu's shortcut names too: there is no class to
+    // give. What the task bar and the title bar show is the window's icon:
+    // the .exe's own, drawn at each size, rather than the one picture the
+    // window library scales. A program without it (the tests) keeps that one.
+    HINSTANCE module = GetModuleHandleW(nullptr);
+    const struct
+    {
+        WPARAM sorte;
+        int largeur;
+        int hauteur;
+    } icones[] = {{ICON_BIG, SM_CXICON, SM_CYICON}, {ICON_SMALL, SM_CXSMICON, SM_CYSMICON}};
+    for (const auto& i : icones)
+    {
+        // Shared: Windows keeps it for the program's life, never to be destroyed.
+        HANDLE icone = LoadImageW(module, MAKEINTRESOURCEW(ZORLANE_ICONE), IMAGE_ICON,
+                                  GetSystemMetrics(i.largeur), GetSystemMetrics(i.hauteur),
+                                  LR_DEFAULTCOLOR | LR_SHARED);
+        if (icone != nullptr)
+            SendMessageW(fenetre, WM_SETICON, i.sorte, reinterpret_cast<LPARAM>(icone));
+    }
+}
