@@ -31,7 +31,9 @@ DOSSIER_JEU=$(realpath "${4:-$SOURCES}")
 shift $(($# < 4 ? $# : 4))
 SCENARIOS=("$@")
 [ ${#SCENARIOS[@]} -eq 0 ] && SCENARIOS=(parcours fermeture quitter partie_score ramasser fin_de_partie)
-for f in "$JEU" "$FERMER"; do
+# The text reader is built beside the close helper.
+LECTEUR=$(dirname "$FERMER")/lecteur_texte
+for f in "$JEU" "$FERMER" "$LECTEUR"; do
     [ -x "$f" ] || { echo "not an executable: $f" >&2; exit 2; }
 done
 [ -d "$DOSSIER_JEU" ] || { echo "no such folder: $DOSSIER_JEU" >&2; exit 2; }
@@ -487,23 +489,57 @@ quitter() {
 
 # ------------------------------------------------ score and statistics
 # The score text and the statistics figures are read off the screenshots by
-# OCR (tesseract), restricted to the characters each text may hold.
+# support/lecteur_texte, which draws each candidate text as the game draws it
+# (its font, size, colour and place) and names the one the screen shows: the
+# game's own figures, which a reading can neither drop nor invent.
 
-# Text read in the rectangle $2 (WxH+X+Y) of screenshot $1, with only the
-# characters $3; $4 = clair for light letters on a dark ground. Spaces are
-# left out: their widths are what the OCR is least sure of.
-lire_texte() {
-    local negatif=()
-    [ "${4:-}" = clair ] && negatif=(-negate)
-    convert "$1" -crop "$2" +repage -colorspace gray "${negatif[@]}" -resize 400% \
-        -threshold 50% "$TMP/ocr.png" || return 1
-    t tesseract "$TMP/ocr.png" - --psm 6 -c tessedit_char_whitelist="$3" 2>/dev/null | tr -d ' \n'
+# Screenshots whose reading failed are kept in the build's tests folder, and
+# the failure names them.
+GARDE=${ZORLANE_GARDE:-$(dirname "$ZORLANE_ECRAN")/echecs}
+# Keeps screenshot $1 as $2 (a name) in $GARDE; prints the kept file's path.
+garder() {
+    local nom
+    nom=$GARDE/$(date +%Y%m%d-%H%M%S)-$$-$2.png
+    mkdir -p "$GARDE" && convert "$1" "$nom" && realpath "$nom"
 }
 
-HUD_ATTENDU="SCORE:0COMBO:1"
+# The texts each figure may show, as the game writes them: whole points,
+# the multiplier in steps of a quarter, whole seconds, cells.
+mapfile -t POINTS < <(seq 0 5000 | sed 's/$/ points/')
+mapfile -t MULTIPLICATEURS < <(awk 'BEGIN { for (k = 0; k <= 60; k++) printf "%g X\n", 1 + k / 4 }')
+mapfile -t SECONDES < <(seq 0 900 | sed 's/$/ secs/')
+mapfile -t CELLULES < <(seq 1 400)
+# The score text's two lines, each read alone ("\n" is a line break for the reader).
+mapfile -t LIGNES_SCORE < <(seq 0 5000 | sed 's/^/SCORE : /')
+mapfile -t LIGNES_COMBO < <(awk 'BEGIN { for (k = 0; k <= 60; k++) printf "\\n\\nCOMBO : %g\n", 1 + k / 4 }')
+
+# The text reader on screenshot $1, its box $2, then its other arguments;
+# prints the candidate the screen shows, nothing when it shows none of them.
+lire() {
+    local capture=$1
+    shift
+    convert "$capture" -depth 8 "$TMP/lecture.png" || return 1
+    (cd "$SOURCES" && t "$LECTEUR" "$TMP/lecture.png" "$@") 2>>"$TMP/lecteur.log"
+}
+# The statistics figure of rank $3 (0 score, 1 multiplier, 2 duration, 5
+# length) in the box $2 of screenshot $1, among the candidates that follow.
+lire_statistique() {
+    local capture=$1 boite=$2 rang=$3
+    shift 3
+    lire "$capture" "$boite" statistiques "$rang" "$IMAGES/stats.png" "$@"
+}
+# The score text of play in screenshot $1: sets SCORE_LU and COMBO_LU to its
+# figures, each empty when it shows none of them.
+lire_score() {
+    SCORE_LU=$(lire "$1" "$TEXTE_SCORE" score "${LIGNES_SCORE[@]}")
+    SCORE_LU=${SCORE_LU#SCORE : }
+    COMBO_LU=$(lire "$1" "$TEXTE_SCORE" score "${LIGNES_COMBO[@]}")
+    COMBO_LU=${COMBO_LU##*COMBO : }
+}
+
 HUD_LU=""
 # Waits up to $2 seconds for window $1 to show the score text of a game just
-# started; the last reading is left in $HUD_LU.
+# started, SCORE : 0 and COMBO : 1; what it read last is left in $HUD_LU.
 lire_hud() {
     local debut
     debut=$(maintenant)
@@ -512,8 +548,9 @@ lire_hud() {
         N_CAPTURE=$((N_CAPTURE + 1))
         CAPTURE=$TMP/capture_$N_CAPTURE.ppm
         if t import -window "$1" "$CAPTURE" 2>/dev/null; then
-            HUD_LU=$(lire_texte "$CAPTURE" "$LECTURE_SCORE" "SCOREMB:0123456789.")
-            [ "$HUD_LU" = "$HUD_ATTENDU" ] && return 0
+            lire_score "$CAPTURE"
+            HUD_LU="SCORE : ${SCORE_LU:-?}, COMBO : ${COMBO_LU:-?}"
+            [ "$SCORE_LU" = 0 ] && [ "$COMBO_LU" = 1 ] && return 0
         fi
         sleep 0.2
     done
@@ -521,7 +558,7 @@ lire_hud() {
 }
 
 # Starts a game from the start menu of window $1 and checks its score text;
-# $2 says which game. A pickup lying under the text hides it from the OCR:
+# $2 says which game. A pickup taken in the first moments changes the text:
 # then the game is left through the pause menu, which puts the pickups
 # elsewhere, and started again, up to three times.
 commencer_partie() {
@@ -542,7 +579,8 @@ commencer_partie() {
         cliquer "$1" "$RETOUR"
         verifier_ecran "$1" menu "click on the back-to-menu button"
     done
-    echec "$2: the score text reads '$HUD_LU', not '$HUD_ATTENDU'"
+    echec "$2: the score text reads '$HUD_LU', not SCORE : 0, COMBO : 1" \
+        "(screenshot kept: $(garder "$CAPTURE" score))"
 }
 
 
@@ -589,10 +627,13 @@ perdre_partie() {
     t xdotool key "$TOUCHE_BAS"
 }
 
+# What a failure says of a statistics figure that none of its texts matches
+# on the screenshot $CAPTURE, which it keeps.
+illisible() { echo "none of the texts it may show (screenshot kept: $(garder "$CAPTURE" statistiques))"; }
+
 # A game lost by running into itself, its statistics, then the next game.
 partie_score() {
     etape "score text, a game lost by self-collision, statistics screen, the next game"
-    command -v tesseract >/dev/null || fatal "tesseract is not installed"
     [ -f "$IMAGES/stats.png" ] || fatal "missing picture data/graphics/window/stats.png"
     lancer
     passer_intro
@@ -609,12 +650,13 @@ partie_score() {
         plus_tard=$(awk -v a="$T_AVANT_PARTIE" -v b="$T_VU" 'BEGIN { printf "%.2f", b - a }')
         plus_tot=$(awk -v a="$T_PARTIE" -v b="$T_PAS_ENCORE" 'BEGIN { printf "%.2f", b - a }')
         ok "self-collision: the statistics screen shows its backdrop"
-        score=$(lire_texte "$CAPTURE" "$LECTURE_STAT_SCORE" "0123456789pointsX.")
-        multiplicateur=$(lire_texte "$CAPTURE" "$LECTURE_STAT_MULTIPLICATEUR" "0123456789pointsX.")
-        duree=$(lire_texte "$CAPTURE" "$LECTURE_STAT_DUREE" "0123456789secs")
-        longueur=$(lire_texte "$CAPTURE" "$LECTURE_STAT_LONGUEUR" 0123456789 clair)
+        score=$(lire_statistique "$CAPTURE" "$LECTURE_STAT_SCORE" 0 "${POINTS[@]}")
+        multiplicateur=$(lire_statistique "$CAPTURE" "$LECTURE_STAT_MULTIPLICATEUR" 1 \
+            "${MULTIPLICATEURS[@]}")
+        duree=$(lire_statistique "$CAPTURE" "$LECTURE_STAT_DUREE" 2 "${SECONDES[@]}")
+        longueur=$(lire_statistique "$CAPTURE" "$LECTURE_STAT_LONGUEUR" 5 "${CELLULES[@]}")
         echo "statistics read: '$score' '$multiplicateur' '$duree' length '$longueur'"
-        if [ "$score" = 0points ] && [ "$multiplicateur" = 1X ] && [ "$longueur" = 10 ]; then
+        if [ "$score" = "0 points" ] && [ "$multiplicateur" = "1 X" ] && [ "$longueur" = 10 ]; then
             break
         fi
         ((essai < 3)) || break
@@ -622,21 +664,22 @@ partie_score() {
         touche "$JEU_F" a
         verifier_ecran "$JEU_F" menu "a key on the statistics screen"
     done
-    [ "$score" = 0points ] && ok "the statistics show 0 points" ||
-        echec "the statistics show '$score', not 0 points"
-    [ "$multiplicateur" = 1X ] && ok "the statistics show a multiplier of 1 X" ||
-        echec "the statistics show '$multiplicateur', not 1 X"
+    [ "$score" = "0 points" ] && ok "the statistics show 0 points" ||
+        echec "the statistics show '${score:-$(illisible)}', not 0 points"
+    [ "$multiplicateur" = "1 X" ] && ok "the statistics show a multiplier of 1 X" ||
+        echec "the statistics show '${multiplicateur:-$(illisible)}', not 1 X"
     [ "$longueur" = 10 ] && ok "the statistics show the snake's length, 10" ||
-        echec "the statistics show a length of '$longueur', not 10"
+        echec "the statistics show a length of '${longueur:-$(illisible)}', not 10"
     # The duration is read as the screen opens, whose first frame then takes
     # up to a second to load and draw; it is shown truncated.
-    if [[ "$duree" =~ ^([0-9]+)secs$ ]] && vrai "${BASH_REMATCH[1]}" '<=' "$plus_tard" &&
+    if [[ "$duree" =~ ^([0-9]+)\ secs$ ]] && vrai "${BASH_REMATCH[1]}" '<=' "$plus_tard" &&
         vrai "${BASH_REMATCH[1]}" '>=' "$(awk -v e="$plus_tot" 'BEGIN { print int(e - 1) }')"; then
         ok "the statistics show the game's duration, ${BASH_REMATCH[1]} secs" \
             "(the screen opened between $plus_tot and $plus_tard s after the start)"
     else
-        echec "the statistics show a duration of '$duree'; the screen opened between" \
-            "$plus_tot and $plus_tard s after the start"
+        echec "the statistics show a duration of '${duree:-none of 0 to 900 secs}'; the screen" \
+            "opened between $plus_tot and $plus_tard s after the start (screenshot kept:" \
+            "$(garder "$CAPTURE" statistiques_duree))"
     fi
 
     sleep 0.5
@@ -678,21 +721,21 @@ un_pas() {
 
 # Reads the screenshot $1 with reperer.py (the head heading $2, if given, and
 # not planning for the pickups listed in the file $3): sets $TETE ("x y" of
-# the head's corner), $OBJETS (one "kind x y" line per pickup), $SERPENT
-# (pixels of the snake) and $CHEMIN ("kind x y keys..." or "aucun").
+# the head's corner), $OBJETS (one "kind x y" line per pickup), $CORPS
+# (cells of the snake's body) and $CHEMIN ("kind x y keys..." or "aucun").
 lire_champ() {
     local sortie
     sortie=$(python3 "$REPERER" "$1" "$SOURCES/data" "${@:2}") || fatal "reperer.py failed on $1"
     TETE=$(awk '$1 == "tete" { print $2, $3 }' <<<"$sortie")
     OBJETS=$(awk '$1 == "objet" { print $2, $3, $4 }' <<<"$sortie")
-    SERPENT=$(awk '$1 == "serpent" { print $2 }' <<<"$sortie")
+    CORPS=$(awk '$1 == "cellules" { print $2 }' <<<"$sortie")
     CHEMIN=$(awk '$1 == "chemin" { $1 = ""; sub(/^ /, ""); print }' <<<"$sortie")
 }
 nombre_objets() { [ -z "$OBJETS" ] && echo 0 || wc -l <<<"$OBJETS"; }
 
 # Three pickups at the start of play; the head steered onto one makes the
-# snake longer and bites, on a recording without music (the game runs on
-# without its music files).
+# snake longer, raises the score and bites, on a recording without music (the
+# game runs on without its music files).
 ramasser() {
     etape "three pickups at the start of play; the head steered onto one"
     local dossier=$TMP/sans_musique
@@ -702,21 +745,37 @@ ramasser() {
     DOSSIER_JEU=$dossier lancer_enregistre
 
     passer_intro
-    cliquer "$JEU_F" "$COMMENCER"
-    pointer "$JEU_F" "$POINT_NEUTRE"
-    # The slowest snake: a step every half second.
-    t xdotool key KP_Add KP_Add KP_Add KP_Add KP_Add KP_Add KP_Add KP_Add
-    verifier_jeu "$JEU_F" "click on the start button"
-    t import -window "$JEU_F" "$TMP/depart.ppm" 2>/dev/null
-    lire_champ "$TMP/depart.ppm"
+    # Pickups land anywhere, over the snake and over each other: one that
+    # lies almost wholly under another, or that hides the head, cannot be
+    # seen. The game is then left and started again, which lays the field
+    # anew, up to three times.
+    local depart
+    for depart in 1 2 3; do
+        cliquer "$JEU_F" "$COMMENCER"
+        pointer "$JEU_F" "$POINT_NEUTRE"
+        # The slowest snake: a step every half second.
+        t xdotool key KP_Add KP_Add KP_Add KP_Add KP_Add KP_Add KP_Add KP_Add
+        verifier_jeu "$JEU_F" "click on the start button"
+        t import -window "$JEU_F" "$TMP/depart.ppm" 2>/dev/null
+        lire_champ "$TMP/depart.ppm"
+        { [ "$(nombre_objets)" -eq 3 ] && [ -n "$TETE" ]; } || ((depart == 3)) && break
+        echo "  ($(nombre_objets) pickup(s) seen, ${TETE:+a head}${TETE:-no head}: one may lie" \
+            "under another; back to the menu and started again)"
+        touche "$JEU_F" Escape
+        verifier_ecran "$JEU_F" pause "Escape during play"
+        cliquer "$JEU_F" "$RETOUR"
+        verifier_ecran "$JEU_F" menu "click on the back-to-menu button"
+    done
     [ "$(nombre_objets)" -eq 3 ] && ok "three pickups on the field at the start of play" ||
-        echec "$(nombre_objets) pickup(s) found at the start of play, not 3: ${OBJETS//$'\n'/; }"
-    [ -n "$TETE" ] || fatal "no head found on the playfield"
+        echec "$(nombre_objets) pickup(s) found at the start of play, not 3:" \
+            "${OBJETS//$'\n'/; } (screenshot kept: $(garder "$TMP/depart.ppm" depart))"
+    [ -n "$TETE" ] || fatal "no head found on the playfield (screenshot kept:" \
+        "$(garder "$TMP/depart.ppm" depart))"
     PID_PARTIE=$(cat "/proc/$PID_JEU/task/$PID_JEU/children") || fatal "the game's process is gone"
     PID_PARTIE=${PID_PARTIE// /}
     geler
 
-    local cap=$TOUCHE_GAUCHE essai cible touches k n avant pris=""
+    local cap=$TOUCHE_GAUCHE essai cible touches k n avant score_avant pris=""
     local capture=$TMP/ramasser.ppm
     for essai in 1 2 3 4 5 6; do
         # Fresh pickups, until one lies on a line the head can reach; the
@@ -744,7 +803,9 @@ ramasser() {
             echo "  too far (${#touches[@]} steps): more pickups"
             continue
         fi
-        avant=$SERPENT
+        avant=$CORPS
+        lire_score "$capture"
+        score_avant=$SCORE_LU
         # The next step goes on ahead; each step presses the key of the one
         # after it.
         n=${#touches[@]}
@@ -761,15 +822,24 @@ ramasser() {
         fi
         pris=${cible%% *}
         ok "the head took the pickup $cible (kind x y) after $((n + 1)) steps"
-        vrai "$SERPENT" '>=' $((avant + 150)) &&
-            ok "the snake is longer: $avant -> $SERPENT pixels" ||
-            echec "the snake did not grow: $avant -> $SERPENT pixels"
+        ((CORPS > avant)) && ok "the snake is longer: $avant -> $CORPS cells behind the head" ||
+            echec "the snake did not grow: $avant -> $CORPS cells behind the head" \
+                "(screenshot kept: $(garder "$capture" ramasser))"
+        # The take comes in the frame after the step onto the pickup, and the
+        # score text shows it from its next refresh on: the first frame of
+        # the next step. The target lies a step away from the edges, so this
+        # one more step stays on the field.
+        un_pas ""
+        t import -window "$JEU_F" "$capture" 2>/dev/null
+        verifier_points "$score_avant" "$pris" "$capture"
         break
     done
-    degeler
-    [ -n "$pris" ] || fatal "no pickup taken in $essai tries"
+    [ -n "$pris" ] || { degeler; fatal "no pickup taken in $essai tries"; }
 
+    # Sent to the frozen game, Escape waits in its queue: thawed, it pauses
+    # before it takes another step.
     touche "$JEU_F" Escape
+    degeler
     verifier_ecran "$JEU_F" pause "Escape during play"
     cliquer "$JEU_F" "$RETOUR"
     verifier_ecran "$JEU_F" menu "click on the back-to-menu button"
@@ -802,6 +872,24 @@ ramasser() {
     fi
     [ -n "$trouve" ] && ok "$son.wav sounds when the pickup is taken ($trouve)" ||
         echec "no sound as long as $son.wav in the recording"
+}
+
+# The score text on the screenshot $3, after the pickup of kind $2 was taken
+# with the score at $1: every pickup adds points but soldes5 (kind 7), which
+# multiplies the score, and so leaves a score of 0 as it was.
+verifier_points() {
+    lire_score "$3"
+    if [ -z "$1" ] || [ -z "$SCORE_LU" ]; then
+        echec "the score text reads '${1:-?}' before the take and '${SCORE_LU:-?}' after:" \
+            "none of the scores 0 to 5000 (screenshot kept: $(garder "$3" score))"
+    elif [ "$2" = 7 ] && ((SCORE_LU >= $1)); then
+        ok "the score text reads $SCORE_LU after the take, from $1: the score multiplied"
+    elif ((SCORE_LU > $1)); then
+        ok "the score rises with the pickup: $1 -> $SCORE_LU"
+    else
+        echec "the score did not rise with the pickup: $1 -> $SCORE_LU" \
+            "(screenshot kept: $(garder "$3" score))"
+    fi
 }
 
 # A game left to run off the field: the game-over picture, then the

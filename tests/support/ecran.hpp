@@ -21,16 +21,16 @@ struct Boite
 
 // Where the frame-rate text may draw: left out of every screen comparison.
 constexpr Boite TEXTE_FPS{680, 0, 120, 45};
-// Where the score text may draw over the field, however large its figures.
-constexpr Boite TEXTE_SCORE{0, 0, 420, 60};
-// What OCR reads of the score text ("SCORE : 0", "COMBO : 1") in a game.
-constexpr Boite LECTURE_SCORE{5, 5, 110, 64};
+// Where the score text may draw over the field, however large its figures:
+// its second line ("COMBO : 1") reaches down to the 64th row.
+constexpr Boite TEXTE_SCORE{0, 0, 420, 70};
 // Where the statistics screen's six figures may draw: the score, the
 // multiplier and the duration above, the pickups eaten, the transformations
 // and the length below.
 constexpr Boite FIGURES_STATISTIQUES_HAUT{385, 105, 365, 108};
 constexpr Boite FIGURES_STATISTIQUES_BAS{455, 233, 295, 105};
-// What OCR reads of four of those figures: score, multiplier, duration, length.
+// Where the text reader compares four of those figures with its drawings of
+// them: score, multiplier, duration, length; each box holds its figure alone.
 constexpr Boite LECTURE_STAT_SCORE{385, 105, 360, 45};
 constexpr Boite LECTURE_STAT_MULTIPLICATEUR{385, 152, 360, 30};
 constexpr Boite LECTURE_STAT_DUREE{385, 184, 360, 22};

@@ -62,7 +62,6 @@ int main()
     ligne("PAS", std::to_string(Personnage::PAS));
     ligne("TEXTE_FPS", geometrie(ecran::TEXTE_FPS));
     ligne("TEXTE_SCORE", geometrie(ecran::TEXTE_SCORE));
-    ligne("LECTURE_SCORE", geometrie(ecran::LECTURE_SCORE));
     ligne("FIGURES_STATISTIQUES_HAUT", geometrie(ecran::FIGURES_STATISTIQUES_HAUT));
     ligne("FIGURES_STATISTIQUES_BAS", geometrie(ecran::FIGURES_STATISTIQUES_BAS));
     ligne("LECTURE_STAT_SCORE", geometrie(ecran::LECTURE_STAT_SCORE));
