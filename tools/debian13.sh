@@ -188,7 +188,12 @@ if ! flock -n 9; then
     exit 1
 fi
 demonter
-[ -f "$FAITE" ] || faire_racine
+if [ ! -f "$FAITE" ]; then
+    # The test command installs it; run alone, the stage makes sure of it.
+    . tools/paquets.sh
+    installer_paquets debootstrap
+    faire_racine
+fi
 monter /proc /proc
 monter /sys /sys
 monter /dev /dev
