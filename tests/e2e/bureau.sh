@@ -96,12 +96,26 @@ reprendre() {
     montre_pause "$1" && echec "Escape did not resume the game" || ok "Escape resumes the game"
 }
 
-# Seconds of sound recorded from the server for $1 seconds, and the loudest
-# sample in it (0 to 1).
+# The loudest sample (0 to 1) of $1 seconds of sound recorded from the
+# server. The recording stops once it holds that much sound, not after that
+# much time: on a loaded machine the recorder takes a while to start, and a
+# second of wall time could hold a few milliseconds of sound, silent between
+# two notes.
 niveau() {
-    rm -f "$BUREAU/extrait.wav"
-    timeout -s INT "$1" parecord --device=test.monitor --file-format=wav "$BUREAU/extrait.wav"
-    sox "$BUREAU/extrait.wav" -n stat 2>&1 | awk '/Maximum amplitude/ { print $3 }'
+    local fichier=$BUREAU/extrait.wav pid octets
+    rm -f "$fichier"
+    parecord --device=test.monitor --file-format=wav --format=s16le --channels=2 \
+        --rate=44100 "$fichier" &
+    pid=$!
+    # 44100 frames of 4 bytes a second, after a 44-byte header.
+    octets=$(awk -v s="$1" 'BEGIN { print int(44 + s * 176400) }')
+    for _ in $(seq 300); do
+        (($(stat -c %s "$fichier" 2>/dev/null || echo 0) >= octets)) && break
+        sleep 0.05
+    done
+    kill -INT "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    sox "$fichier" -n stat 2>&1 | awk '/Maximum amplitude/ { print $3 }'
 }
 # The loudest sample of the first second, out of up to $1, in which sound
 # reaches the server: a stream resumed after a long pause takes a moment to
