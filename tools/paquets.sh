@@ -28,3 +28,7 @@ PAQUETS_TESTS=(googletest libgtest-dev libbenchmark-dev libxdamage-dev libxres-d
     xdotool x11-utils imagemagick sox vorbis-tools desktop-file-utils fonts-quicksand python3
     tesseract-ocr openbox pulseaudio pulseaudio-utils wmctrl dpkg-dev lintian appstream reuse
     man-db libglib2.0-bin procps git debootstrap)
+# What the Windows stage takes on top (tools/windows.sh): the MinGW-w64
+# cross-compiler, Wine and its fonts to play the Windows game and run its
+# tests, NSIS to make the installer and unzip to check the zip.
+PAQUETS_WINDOWS=(g++-mingw-w64-x86-64-posix wine fonts-wine nsis unzip)

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test, installing what they need, then (as
-# root, on Debian 12) the same on Debian 13 in a root of its own. The tests
-# start their own virtual displays and play sound on a silent device, so
-# neither a screen nor a sound card is needed or used. Prints its wall time
-# at the end.
+# Builds everything and runs every test, installing what they need, then the
+# Windows build's under Wine, then (as root, on Debian 12) the same on Debian
+# 13 in a root of its own. The tests start their own virtual displays and
+# play sound on a silent device, so neither a screen nor a sound card is
+# needed or used. Prints its wall time at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 debut=$(date +%s)
 . tools/paquets.sh
-installer_paquets "${PAQUETS_CONSTRUCTION[@]}" "${PAQUETS_TESTS[@]}"
+installer_paquets "${PAQUETS_CONSTRUCTION[@]}" "${PAQUETS_TESTS[@]}" "${PAQUETS_WINDOWS[@]}"
 # The by-hand build needs only the build packages: with GoogleTest hidden
 # from CMake the tests must step aside and the game still configure.
 mkdir -p build
@@ -23,6 +23,9 @@ cmake --preset asan >build/asan.log 2>&1 || { cat build/asan.log; exit 1; }
 cmake --build --preset asan -j"$(nproc)"
 code=0
 bash tools/lancer_tests.sh || code=$?
+# The Windows stage: the game cross-built for Windows, its downloads, and its
+# tests under Wine (tools/windows.sh).
+bash tools/windows.sh || code=1
 # The Debian 13 stage: the game and its tests built and run again on Debian
 # 13's libraries and tools, in a Debian 13 root of its own (tools/debian13.sh).
 # It tells itself skipped (77) without root, and on Debian 13, where this run

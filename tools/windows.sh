@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# The test command's Windows stage: the game cross-built for 64-bit Windows
+# (MinGW-w64, against SFML 2.6.2 built from its source once in build/windows),
+# its two downloads made (the zip and the installer), and its tests run under
+# Wine: the unit suites, the end-to-end scenarios, the sound through Wine to
+# a sound server, the downloads and the message box without OpenGL (the
+# windows workflow preset). Wine's prefix is made once, in build/windows/wine,
+# and reused. Installs what it needs. A test skips (77) where Wine cannot run.
+#
+# The drivers' helpers come from the Linux build (build/, the dev preset),
+# built here if they are not. Prints its wall time.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+debut=$(date +%s)
+. tools/paquets.sh
+installer_paquets "${PAQUETS_CONSTRUCTION[@]}" "${PAQUETS_TESTS[@]}" "${PAQUETS_WINDOWS[@]}"
+[ -f build/CMakeCache.txt ] || cmake --preset dev
+cmake --build --preset dev --target fermer_fenetre ecran_connu
+code=0
+cmake --workflow --preset windows || code=$?
+echo "=== Windows stage: $(($(date +%s) - debut)) s of wall time"
+exit $code
