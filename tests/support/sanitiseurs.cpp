@@ -19,9 +19,15 @@ extern "C" const char* __lsan_default_options()
     return "use_ld_allocations=0";
 }
 
+// add_to_global_resize: a block the loader keeps for good. On Debian 13 the
+// loader's frames come without names, so its own blocks are known by its
+// module; and Mesa 25's GLX leaves blocks at exit that a bare window of the
+// window library, with none of our code, leaves as well.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:add_to_global_resize\n";
+    return "leak:add_to_global_resize\n"
+           "leak:ld-linux-x86-64.so.2\n"
+           "leak:libGLX_mesa.so.0\n";
 }
 
 extern "C" const char* __ubsan_default_options()
