@@ -548,9 +548,12 @@ lire_hud() {
         N_CAPTURE=$((N_CAPTURE + 1))
         CAPTURE=$TMP/capture_$N_CAPTURE.ppm
         if t import -window "$1" "$CAPTURE" 2>/dev/null; then
+            # The two texts looked for alone first, which is quick; every
+            # score and multiplier only to say what the screen shows instead.
+            [ -n "$(lire "$CAPTURE" "$TEXTE_SCORE" score "SCORE : 0")" ] &&
+                [ -n "$(lire "$CAPTURE" "$TEXTE_SCORE" score '\n\nCOMBO : 1')" ] && return 0
             lire_score "$CAPTURE"
             HUD_LU="SCORE : ${SCORE_LU:-?}, COMBO : ${COMBO_LU:-?}"
-            [ "$SCORE_LU" = 0 ] && [ "$COMBO_LU" = 1 ] && return 0
         fi
         sleep 0.2
     done
@@ -558,15 +561,20 @@ lire_hud() {
 }
 
 # Starts a game from the start menu of window $1 and checks its score text;
-# $2 says which game. A pickup taken in the first moments changes the text:
-# then the game is left through the pause menu, which puts the pickups
-# elsewhere, and started again, up to three times.
+# $2 says which game. The snake is slowed down at once: at its starting
+# speed it leaves the field in under five seconds, which a loaded machine
+# can spend on the checks, and the game would end before the scenario's next
+# step. A pickup taken in the first moments changes the text: then the game
+# is left through the pause menu, which puts the pickups elsewhere, and
+# started again, up to three times.
 commencer_partie() {
     local essai
     for essai in 1 2 3; do
         T_AVANT_PARTIE=$(maintenant)
         cliquer "$1" "$COMMENCER"
         T_PARTIE=$(maintenant)
+        pointer "$1" "$POINT_NEUTRE"
+        t xdotool key KP_Add KP_Add KP_Add KP_Add KP_Add KP_Add KP_Add KP_Add
         verifier_jeu "$1" "$2: click on the start button"
         if lire_hud "$1" 3; then
             ok "$2: the score text reads SCORE : 0 and COMBO : 1"
