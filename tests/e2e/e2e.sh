@@ -462,6 +462,11 @@ fermeture() {
         echec "the intro ended after $(depuis "$T_INTRO") s without any input"
     verifier_ecran "$JEU_F" menu "after the intro"
     cliquer "$JEU_F" "$COMMENCER"
+    # Slowed down: at its starting speed the snake leaves the field within
+    # five seconds, which the look at the playfield can take on a loaded
+    # machine, and the close request would find the game over.
+    pointer "$JEU_F" "$POINT_NEUTRE"
+    t xdotool key KP_Add KP_Add KP_Add KP_Add KP_Add KP_Add KP_Add KP_Add
     verifier_jeu "$JEU_F" "click on the start button"
     sleep 0.5
     t "$FERMER" "$JEU_F" || fatal "could not send the close request"
@@ -620,19 +625,22 @@ attendre_statistiques() {
 }
 
 # In a game just started in window $1, runs the snake into itself: slowed to
-# its slowest so that each turn falls in a step of its own, grown by three
-# cells with F1 (ten in all), then up, right and down, which brings the head
-# back onto its fifth cell.
+# its slowest, grown by three cells with F1 (ten in all), then up, right and
+# down, which brings the head back onto its fifth cell. Each turn falls in a
+# step of its own: the game is frozen between steps, as keys timed against
+# its steps by the clock alone came too late on a loaded machine and two
+# turns fell in one step.
 perdre_partie() {
     pointer "$1" "$POINT_NEUTRE"
     t xdotool key KP_Add KP_Add KP_Add KP_Add KP_Add KP_Add KP_Add KP_Add F1 F1 F1
-    # A step every half second or so: each turn lands in the step after the last.
-    sleep 0.3
-    t xdotool key "$TOUCHE_HAUT"
-    sleep 0.75
-    t xdotool key "$TOUCHE_DROITE"
-    sleep 0.75
-    t xdotool key "$TOUCHE_BAS"
+    trouver_partie
+    geler
+    # Its next step overdue, the game steps as soon as it is thawed.
+    sleep 0.5
+    un_pas "$TOUCHE_HAUT"
+    un_pas "$TOUCHE_DROITE"
+    un_pas "$TOUCHE_BAS"
+    degeler
 }
 
 # What a failure says of a statistics figure that none of its texts matches
@@ -712,6 +720,12 @@ REPERER=$SOURCES/tests/support/reperer.py
 PID_PARTIE=""
 geler() { kill -STOP "$PID_PARTIE"; }
 degeler() { kill -CONT "$PID_PARTIE"; }
+# Sets PID_PARTIE to the game started as $PID_JEU: the child of the timeout
+# that wraps it.
+trouver_partie() {
+    PID_PARTIE=$(cat "/proc/$PID_JEU/task/$PID_JEU/children") || fatal "the game's process is gone"
+    PID_PARTIE=${PID_PARTIE// /}
+}
 
 # One step of the slowest snake, frozen before and after: thawed, the snake,
 # whose step is long overdue, steps at once; the keys $1 (may be empty) are
@@ -779,8 +793,7 @@ ramasser() {
             "${OBJETS//$'\n'/; } (screenshot kept: $(garder "$TMP/depart.ppm" depart))"
     [ -n "$TETE" ] || fatal "no head found on the playfield (screenshot kept:" \
         "$(garder "$TMP/depart.ppm" depart))"
-    PID_PARTIE=$(cat "/proc/$PID_JEU/task/$PID_JEU/children") || fatal "the game's process is gone"
-    PID_PARTIE=${PID_PARTIE// /}
+    trouver_partie
     geler
 
     local cap=$TOUCHE_GAUCHE essai cible touches k n avant score_avant pris=""
