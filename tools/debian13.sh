@@ -210,8 +210,10 @@ fi
 
 echo "=== Debian 13 stage: $(cat "$RACINE/etc/debian_version") in build/debian13/racine"
 # The test command's own lists; nothing is fetched when all is installed.
+# An install cut short by an earlier run is finished first.
 # shellcheck disable=SC2016
-etape bash -c '. tools/paquets.sh && installer_paquets "${PAQUETS_CONSTRUCTION[@]}" "${PAQUETS_TESTS[@]}"' \
+etape bash -c 'dpkg --configure -a && . tools/paquets.sh &&
+    installer_paquets "${PAQUETS_CONSTRUCTION[@]}" "${PAQUETS_TESTS[@]}"' \
     >"$DOSSIER/paquets.log" 2>&1 || { tail -n 40 "$DOSSIER/paquets.log"; exit 1; }
 grep -m 1 '^Installing:' "$DOSSIER/paquets.log" || true
 etape cmake --preset debian13 >"$DOSSIER/configure.log" 2>&1 ||
