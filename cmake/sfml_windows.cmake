@@ -3,7 +3,7 @@
 # linked in, so that the game is one .exe beside OpenAL Soft's DLL. Its
 # targets (sfml-graphics, sfml-window, sfml-audio, sfml-system) stand where
 # find_package(SFML) would put them, and OPENAL_INCLUDE_DIR / OPENAL_LIBRARY
-# name the OpenAL headers and import library SFML bundles.
+# name the OpenAL headers SFML bundles and an import library of its DLL.
 #
 # ZORLANE_SFML says where the source is: by default the archive kept beside
 # the repository (shared/vendor, trimmed to what a 64-bit MinGW build needs,
@@ -41,6 +41,23 @@ if(NOT version STREQUAL "2.6.2")
   message(FATAL_ERROR "ZORLANE_SFML holds SFML '${version}', not 2.6.2: ${ZORLANE_SFML}")
 endif()
 
+# OpenAL Soft's DLL is loaded at the game's first sound, not with the game:
+# the C runtime inside the DLL takes its copy of the process's environment as
+# the DLL loads, and the game sets the library's log level before any sound
+# (Plateforme::preparer). SFML and the game link this delay-import library in
+# place of the DLL's plain one.
+set(ZORLANE_OPENAL_DLL ${sfml_SOURCE_DIR}/extlibs/bin/x64/openal32.dll)
+set(ZORLANE_OPENAL_DIFFERE ${PROJECT_BINARY_DIR}/libopenal32-differe.a)
+set(script ${CMAKE_CURRENT_LIST_DIR}/openal_differe.cmake)
+if(${ZORLANE_OPENAL_DLL} IS_NEWER_THAN ${ZORLANE_OPENAL_DIFFERE} OR
+   ${script} IS_NEWER_THAN ${ZORLANE_OPENAL_DIFFERE})
+  execute_process(COMMAND ${CMAKE_COMMAND} -DDLL=${ZORLANE_OPENAL_DLL} -DSORTIE=${ZORLANE_OPENAL_DIFFERE}
+                          -DOBJDUMP=${CMAKE_OBJDUMP} -DDLLTOOL=${CMAKE_DLLTOOL} -P ${script}
+                  COMMAND_ERROR_IS_FATAL ANY)
+endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${script})
+set(OPENAL_LIBRARY ${ZORLANE_OPENAL_DIFFERE} CACHE FILEPATH "OpenAL's import library" FORCE)
+
 # SFML's own settings, read by its configure; the network module is not used.
 set(BUILD_SHARED_LIBS OFF)
 set(SFML_USE_STATIC_STD_LIBS ON)
@@ -56,12 +73,10 @@ foreach(module graphics window audio system)
   target_compile_options(sfml-${module} PRIVATE -w)
 endforeach()
 
-# SFML's audio module found these in its bundle (extlibs/headers/AL,
-# extlibs/libs-mingw/x64); the game asks OpenAL about the device directly.
-if(NOT OPENAL_INCLUDE_DIR OR NOT OPENAL_LIBRARY)
-  message(FATAL_ERROR "SFML's configure found no OpenAL in its bundle (extlibs)")
+# SFML's audio module found the headers in its bundle (extlibs/headers/AL);
+# the game asks OpenAL about the device directly.
+if(NOT OPENAL_INCLUDE_DIR)
+  message(FATAL_ERROR "SFML's configure found no OpenAL headers in its bundle (extlibs)")
 endif()
-# The DLL the import library stands for, which the game ships beside itself.
-set(ZORLANE_OPENAL_DLL ${sfml_SOURCE_DIR}/extlibs/bin/x64/openal32.dll)
 # SFML's licence, with the list of the libraries it bundles.
 set(ZORLANE_SFML_LICENCE ${sfml_SOURCE_DIR}/license.md)

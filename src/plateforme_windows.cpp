@@ -114,6 +114,16 @@ std::wstring enUtf16(const std::string& texte)
     return large;
 }
 
+// A line for a cause that stops the game before it starts: on stderr, and in
+// a box, since a game started from the Start menu or a double-click has no
+// console to show it in; the player reads the same words in both.
+void direAuJoueur(const std::string& ligne)
+{
+    std::cerr << ligne << std::endl;
+    MessageBoxW(nullptr, enUtf16(ligne).c_str(), L"ZORLANE",
+                MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+}
+
 // The running executable's full path, however long.
 std::wstring cheminExecutable()
 {
@@ -137,9 +147,9 @@ void Plateforme::preparer()
     // the folder it was unpacked to or a command prompt anywhere, each with a
     // working directory of its own; its data lies beside the executable,
     // wherever that was put.
-    const std::wstring executable = cheminExecutable();
-    if (!executable.empty())
-        SetCurrentDirectoryW(std::filesystem::path(executable).parent_path().c_str());
+    const std::filesystem::path dossier = std::filesystem::path(cheminExecutable()).parent_path();
+    if (!dossier.empty())
+        SetCurrentDirectoryW(dossier.c_str());
 
     // OpenAL Soft writes its own log to stderr, in words that change from one
     // version to the next; the game tells the causes it knows itself. A
@@ -150,6 +160,17 @@ void Plateforme::preparer()
         SetEnvironmentVariableW(L"ALSOFT_LOGLEVEL", L"0");
         _wputenv(L"ALSOFT_LOGLEVEL=0");
     }
+
+    // The game links the DLL to load at its first sound, once its setting is
+    // made (cmake/sfml_windows.cmake): loaded now, from beside the game,
+    // where a missing DLL is told rather than crashing the game at its first
+    // sound.
+    if (LoadLibraryW(L"openal32.dll") == nullptr)
+    {
+        direAuJoueur("zorlane: openal32.dll, the sound library, is missing beside the game in " +
+                     dossier.u8string() + ": unpack or install the game again");
+        std::exit(1);
+    }
 }
 
 bool Plateforme::ecranDisponible()
@@ -159,13 +180,8 @@ bool Plateforme::ecranDisponible()
     const EssaiOpenGL essai;
     if (essai.manque() == nullptr)
         return true;
-    const std::string ligne =
-        std::string("zorlane: the display offers no OpenGL (") + essai.manque() + ")" + AIDE_OPENGL;
-    std::cerr << ligne << std::endl;
-    // Started from the Start menu or a double-click, the game has no console
-    // to show that line in: the player reads the same words in a box.
-    MessageBoxW(nullptr, enUtf16(ligne).c_str(), L"ZORLANE",
-                MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+    direAuJoueur(std::string("zorlane: the display offers no OpenGL (") + essai.manque() + ")" +
+                 AIDE_OPENGL);
     return false;
 }
 

@@ -129,15 +129,21 @@ niveau_son() {
     echo "$n"
 }
 
+# The class and the first icon's size the windows carry: the game's own,
+# unless the build under test is another system's whose windows reach X
+# through a layer that names and dresses them (ZORLANE_CLASSE_X, and
+# ZORLANE_ICONE_X as "WIDTH HEIGHT").
+CLASSE_X=${ZORLANE_CLASSE_X:-$CLASSE_FENETRE}
+ICONE_X=${ZORLANE_ICONE_X:-128 128}
 # The icon and class of window $1, the $2 incarnation.
 verifier_icone_classe() {
     local classe icone
     classe=$(bureau_classe "$1")
-    [ "$classe" = "\"$CLASSE_FENETRE\", \"$CLASSE_FENETRE\"" ] && ok "the $2 window's WM_CLASS is $classe" ||
-        echec "the $2 window's WM_CLASS is '$classe', not \"$CLASSE_FENETRE\", \"$CLASSE_FENETRE\""
+    [ "$classe" = "\"$CLASSE_X\", \"$CLASSE_X\"" ] && ok "the $2 window's WM_CLASS is $classe" ||
+        echec "the $2 window's WM_CLASS is '$classe', not \"$CLASSE_X\", \"$CLASSE_X\""
     icone=$(bureau_icone "$1")
-    [ "$icone" = "128 128" ] && ok "the $2 window carries a 128x128 _NET_WM_ICON" ||
-        echec "the $2 window's _NET_WM_ICON starts with '$icone', not 128 128"
+    [ "$icone" = "$ICONE_X" ] && ok "the $2 window carries a ${ICONE_X/ /x} _NET_WM_ICON" ||
+        echec "the $2 window's _NET_WM_ICON starts with '$icone', not $ICONE_X"
 }
 
 etape "icon and WM_CLASS of the intro, play and outro windows"

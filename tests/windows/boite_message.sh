@@ -1,22 +1,27 @@
 #!/usr/bin/env bash
-# The Windows game on a display without OpenGL (an X server without GLX, on
-# which Wine has no OpenGL to give): the player reads the game's one line in
-# a message box, the same words as on stderr; once the box is closed the game
-# ends with exit code 1, without crashing and without opening its window.
+# What stops the Windows game before it starts, told to a player who has no
+# console: the game's one line in a message box, the same words as on
+# stderr; once the box is closed the game ends with exit code 1, without
+# crashing and without opening its window. Under Wine:
+#   sans_opengl  a display without OpenGL (an X server without GLX, on which
+#                Wine has no OpenGL to give)
+#   sans_dll     the game without openal32.dll beside it
 #
-# Usage: sans_opengl.sh GAME.exe SOURCE_DIR
-# Run through avec_wine.sh, on a display of its own without GLX.
+# Usage: boite_message.sh GAME.exe SOURCE_DIR CASE
+# Run through avec_wine.sh, on a display of its own (without GLX for
+# sans_opengl).
 
 # "check && ok ... || echec ..." is meant: ok only prints.
 # shellcheck disable=SC2015
 set -uo pipefail
 
-if [ $# -ne 2 ]; then
-    echo "usage: $0 GAME.exe SOURCE_DIR" >&2
+if [ $# -ne 3 ]; then
+    echo "usage: $0 GAME.exe SOURCE_DIR sans_opengl|sans_dll" >&2
     exit 2
 fi
 JEU=$(realpath "$1")
 SOURCES=$(realpath "$2")
+CAS=$3
 ICI=$(dirname "$(realpath "$0")")
 TMP=$(mktemp -d)
 PID_JEU=""
@@ -28,9 +33,24 @@ fatal() {
     exit 1
 }
 
-xdpyinfo 2>/dev/null | grep -q GLX && fatal "this display offers GLX: start it with -extension GLX"
-
-(cd "$SOURCES" && exec env ZORLANE_EXE_BUILD="$JEU" timeout 60 bash "$ICI/jeu.sh") >"$TMP/jeu.log" 2>&1 &
+# What the line must say: the cause, then how to get past it.
+case "$CAS" in
+sans_opengl)
+    xdpyinfo 2>/dev/null | grep -q GLX && fatal "this display offers GLX: start it with -extension GLX"
+    CAUSE="offers no OpenGL"
+    REMEDE="start the game on a display with OpenGL"
+    (cd "$SOURCES" && exec env ZORLANE_EXE_BUILD="$JEU" timeout 60 bash "$ICI/jeu.sh") >"$TMP/jeu.log" 2>&1 &
+    ;;
+sans_dll)
+    CAUSE="openal32.dll, the sound library, is missing beside the game"
+    REMEDE="unpack or install the game again"
+    mkdir "$TMP/jeu"
+    cp "$JEU" "$TMP/jeu/zorlane.exe"
+    ln -s "$SOURCES/data" "$TMP/jeu/data"
+    (cd "$TMP" && exec env ZORLANE_EXE="$TMP/jeu/zorlane.exe" timeout 60 bash "$ICI/jeu.sh") >"$TMP/jeu.log" 2>&1 &
+    ;;
+*) fatal "unknown case $CAS" ;;
+esac
 PID_JEU=$!
 
 # The message box: a window titled as the game is, far smaller than its window.
@@ -55,7 +75,7 @@ mapfile -t lignes < <(grep '^zorlane: ' "$TMP/jeu.log")
 ((${#lignes[@]} == 1)) && ok "one line of the game's on stderr: ${lignes[0]}" ||
     echec "${#lignes[@]} lines of the game's on stderr: ${lignes[*]}"
 LIGNE=${lignes[0]:-}
-[[ "$LIGNE" == *"offers no OpenGL"*"start the game on a display with OpenGL"* ]] &&
+[[ "$LIGNE" == *"$CAUSE"*"$REMEDE"* ]] &&
     ok "the line says what is missing and how to get it" || echec "the line does not tell the cause: $LIGNE"
 
 # The box's words, read off the screen (OCR), are the line's: every word of
@@ -93,4 +113,4 @@ if ((ECHECS != 0)); then
     sed 's/^/  game: /' "$TMP/jeu.log" >&2
     exit 1
 fi
-echo "no-OpenGL checks passed"
+echo "message box checks passed"

@@ -15,6 +15,11 @@
 set -uo pipefail
 . "$(dirname "$0")/wine.sh"
 preparer_wine || exit 77
+# A scenario sends the Linux game's sound to a sound server through OpenAL
+# Soft's PulseAudio driver. The Windows game's OpenAL Soft plays through
+# Windows' audio (WASAPI), which Wine hands to the sound server of
+# $PULSE_SERVER.
+[ "${ALSOFT_DRIVERS:-}" = pulse ] && export ALSOFT_DRIVERS=mmdevapi
 if [ -n "${ZORLANE_EXE:-}" ]; then
     exec wine "$ZORLANE_EXE"
 fi
