@@ -4,6 +4,7 @@
 #include "evenements_x11.hpp"
 #include "horloge.hpp"
 #include "personnage.hpp"
+#include "plateforme.hpp"
 #include "ressourcemanager.hpp"
 #include "score.hpp"
 
@@ -85,8 +86,8 @@ class InfSystemTest : public ::testing::Test
         Horloge::utiliserTempsManuel();
         // Coarse enough for a fade to end within a few dozen frames at 60 fps.
         Horloge::avancerAChaqueLecture(0.02);
-        InfSystem::creerFenetre(m_fenetre, InfSystem::TITRE_JEU,
-                                sf::Style::Titlebar | sf::Style::Close);
+        Plateforme::creerFenetre(m_fenetre, InfSystem::TITRE_JEU,
+                                 sf::Style::Titlebar | sf::Style::Close);
         m_systeme = std::make_unique<InfSystem>(m_fenetre, m_manager);
     }
     ~InfSystemTest() override
@@ -224,7 +225,7 @@ TEST(PlaceFenetre, CentredButNeverOffTheTopLeftOfTheScreen)
         {{640, 480}, {0, 40}},     {{801, 401}, {0, 0}},       {{320, 200}, {0, 0}},
     };
     for (const Cas& c : cas)
-        EXPECT_EQ(InfSystem::placeFenetre(c.ecran), c.place) << c.ecran.x << "x" << c.ecran.y;
+        EXPECT_EQ(Plateforme::placeFenetre(c.ecran), c.place) << c.ecran.x << "x" << c.ecran.y;
 }
 
 TEST_F(InfSystemTest, CloseRequestsStopInEveryState)
@@ -448,7 +449,7 @@ TEST(InfSystemSansDonnees, RunsOnWithoutItsAssetFolder)
     Horloge::avancerAChaqueLecture(0.05);
     {
         sf::RenderWindow fenetre;
-        InfSystem::creerFenetre(fenetre, InfSystem::TITRE_JEU, sf::Style::Titlebar);
+        Plateforme::creerFenetre(fenetre, InfSystem::TITRE_JEU, sf::Style::Titlebar);
         RessourceManager manager;
         InfSystem systeme(fenetre, manager);
         for (int i = 0; i < 5; ++i)
