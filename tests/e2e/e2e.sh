@@ -714,6 +714,8 @@ partie_score() {
 # ------------------------------------------------- pickups and game over
 
 REPERER=$SOURCES/tests/support/reperer.py
+# The pictures reperer.py looks for, read once for all its calls.
+export REPERER_CACHE=$TMP/reperer.cache
 
 # The game itself (under timeout), frozen while the test looks at the field:
 # the window keeps its last picture, and the game's clocks run on.
@@ -796,14 +798,22 @@ ramasser() {
     trouver_partie
     geler
 
-    local cap=$TOUCHE_GAUCHE essai cible touches k n avant score_avant pris=""
+    local cap=$TOUCHE_GAUCHE essai cible touches k n avant pris="" t_vieux age
     local capture=$TMP/ramasser.ppm
-    for essai in 1 2 3 4 5 6; do
-        # Fresh pickups, until one lies on a line the head can reach; the
-        # older ones may expire on the way.
+    # Pickups blink before they go, out of sight half the time: a pickup
+    # gone from under the head is taken only while it is young enough to be
+    # shown steadily. Every pickup seen is kept in vieux.txt: one that is not
+    # there came after the last screenshot, which showed the game frozen, so
+    # after the game was thawed again ($t_vieux).
+    local stable
+    stable=$(awk -v v="$OBJET_VIE" -v c="$OBJET_CLIGNOTEMENT" 'BEGIN { print v - c }')
+    echo "$OBJETS" >"$TMP/vieux.txt"
+    for essai in 1 2 3 4 5 6 7 8; do
+        # Fresh pickups, until one lies on a line the head can reach.
         t import -window "$JEU_F" "$capture" 2>/dev/null
         lire_champ "$capture"
-        echo "$OBJETS" >"$TMP/vieux.txt"
+        echo "$OBJETS" >>"$TMP/vieux.txt"
+        t_vieux=$(maintenant)
         un_pas "F2 F2 F2"
         t import -window "$JEU_F" "$capture" 2>/dev/null
         lire_champ "$capture" "$cap" "$TMP/vieux.txt"
@@ -818,15 +828,18 @@ ramasser() {
         read -r -a touches <<<"$CHEMIN"
         cible="${touches[*]:0:3}"
         touches=("${touches[@]:3}")
-        # Each step costs the test a screenshot or two while the game's clocks
-        # run on: a long way could outlast the pickup's 15 seconds.
-        if ((${#touches[@]} > 12)); then
-            echo "  too far (${#touches[@]} steps): more pickups"
+        # The game's clocks run on while the test looks: the head must reach
+        # the pickup before it may start blinking, with 0.7 s for each step
+        # (0.55 s of waits and the key presses) and a second to spare.
+        if ((${#touches[@]} > 12)) || ! vrai "$(depuis "$t_vieux")" '<' \
+            "$(awk -v s="$stable" -v n=${#touches[@]} 'BEGIN { print s - 1 - (n + 1) * 0.7 }')"; then
+            echo "  too far (${#touches[@]} steps, $(depuis "$t_vieux") s after the pickup" \
+                "may have come): more pickups"
             continue
         fi
         avant=$CORPS
-        lire_score "$capture"
-        score_avant=$SCORE_LU
+        # Its score text is read once the walk is over, when time no longer counts.
+        cp "$capture" "$TMP/avant.ppm"
         # The next step goes on ahead; each step presses the key of the one
         # after it.
         n=${#touches[@]}
@@ -835,10 +848,16 @@ ramasser() {
         done
         ((n > 0)) && cap=${touches[n - 1]}
         un_pas ""
+        # The frozen game shows the pickups as they were by now at the latest.
+        age=$(depuis "$t_vieux")
         t import -window "$JEU_F" "$capture" 2>/dev/null
         lire_champ "$capture"
         if grep -qx "$cible" <<<"$OBJETS"; then
             echo "  the pickup $cible is still there; head at $TETE"
+            continue
+        fi
+        if ! vrai "$age" '<' "$stable"; then
+            echo "  the pickup $cible is gone, but it may have blinked ($age s old at most): another try"
             continue
         fi
         pris=${cible%% *}
@@ -852,7 +871,8 @@ ramasser() {
         # one more step stays on the field.
         un_pas ""
         t import -window "$JEU_F" "$capture" 2>/dev/null
-        verifier_points "$score_avant" "$pris" "$capture"
+        lire_score "$TMP/avant.ppm"
+        verifier_points "$SCORE_LU" "$pris" "$capture"
         break
     done
     [ -n "$pris" ] || { degeler; fatal "no pickup taken in $essai tries"; }

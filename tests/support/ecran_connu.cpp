@@ -7,6 +7,7 @@
 
 #include "InfSystem.hpp"
 #include "ecran.hpp"
+#include "entity.hpp"
 #include "map.hpp"
 #include "personnage.hpp"
 #include "plateforme.hpp"
@@ -60,6 +61,9 @@ int main()
     ligne("BOUTON_HAUT", point(InfSystem::PLACE_HAUT));
     ligne("BOUTON_BAS", point(InfSystem::PLACE_BAS));
     ligne("PAS", std::to_string(Personnage::PAS));
+    // Seconds a pickup lies on the field, the last of which it blinks.
+    ligne("OBJET_VIE", std::to_string(Entity::DUREE_DE_VIE));
+    ligne("OBJET_CLIGNOTEMENT", std::to_string(Entity::DUREE_CLIGNOTEMENT));
     ligne("TEXTE_FPS", geometrie(ecran::TEXTE_FPS));
     ligne("TEXTE_SCORE", geometrie(ecran::TEXTE_SCORE));
     ligne("FIGURES_STATISTIQUES_HAUT", geometrie(ecran::FIGURES_STATISTIQUES_HAUT));

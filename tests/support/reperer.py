@@ -11,7 +11,8 @@ Usage: reperer.py CAPTURE DATA_DIR [HEADING [OLD]]
             near the end of their lifetime)
 
 Prints one line per find:
-  tete X Y          top-left corner of the head's picture
+  tete X Y NAME     top-left corner of the head's picture, and its name (the
+                    snake's mode)
   objet KIND X Y    a pickup of that kind (0..7) with its picture's corner there
   serpent N         pixels that differ from the backdrop outside the pickups:
                     the snake (and any text)
@@ -23,6 +24,7 @@ Only the standard library: the pictures are read as raw bytes through convert.
 """
 
 import os
+import pickle
 import shlex
 import subprocess
 import sys
@@ -59,6 +61,8 @@ DECALAGE = 8
 PORTEE = 7
 KINDS = ["test", "test2", "test3", "test4", "cut", "pansement", "cortex", "soldes5"]
 TETES = ["tete", "tetehardcore", "tetemeat", "tetecortex"]
+# The head a snake shows in the mode that each mode's pickup switches it to.
+MODE_DU_KIND = {4: "tetehardcore", 5: "tetemeat", 6: "tetecortex"}
 CORPS = ["corps", "corpshardcore", "corpshardcore2", "corpshardcore3", "corpshardcore4",
          "corpsmeat", "corpscortex"]
 # Where the frame-rate text and the score text are drawn over the field: their
@@ -131,20 +135,24 @@ class Modele:
                 k = 4 * (j * l + i)
                 if donnees[k + 3]:
                     self.pixels[(i, j)] = (tuple(donnees[k:k + 3]), donnees[k + 3])
-        self.opaques = [(i, j, c) for (i, j), (c, a) in sorted(self.pixels.items(),
-                                                                  key=lambda p: p[0][::-1])
-                        if a == 255]
+        # How far each colour of the picture lies from the nearest colour of
+        # the backdrop.
+        ecarts = {}
+        for c, a in self.pixels.values():
+            if a == 255 and c not in ecarts:
+                ecarts[c] = min(abs(c[0] - f[0]) + abs(c[1] - f[1]) + abs(c[2] - f[2])
+                                for f in couleurs_fond)
+        # The opaque pixels, those that stand out most first: a place where
+        # the picture is not gives itself away soonest there.
+        self.opaques = sorted(((i, j, c) for (i, j), (c, a) in self.pixels.items() if a == 255),
+                              key=lambda p: (-ecarts[p[2]], p[1], p[0]))
 
         # The opaque pixels furthest from any colour of the backdrop, one in
         # each part of the picture: such a pixel differs from the backdrop
         # wherever the picture lies.
-        def ecart_fond(c):
-            return min(abs(c[0] - f[0]) + abs(c[1] - f[1]) + abs(c[2] - f[2])
-                       for f in couleurs_fond)
-
         parts = {}
         for i, j, c in self.opaques:
-            e = ecart_fond(c)
+            e = ecarts[c]
             if e <= 2 * SEUIL:
                 continue
             part = (min(2, 3 * i // l), min(2, 3 * j // h))
@@ -154,18 +162,64 @@ class Modele:
         self.ancres = [a for _, a in meilleures[:ANCRES]]
 
 
+def lire_ppm(chemin):
+    """A binary PPM screenshot as 8-bit RGB bytes, read here (import writes
+    them with 8 or 16 bits a channel); None for any other file."""
+    with open(chemin, "rb") as f:
+        donnees = f.read()
+    champs, i = [], 0
+    while len(champs) < 4:
+        while i < len(donnees) and donnees[i:i + 1].isspace():
+            i += 1
+        if donnees[i:i + 1] == b"#":
+            i = donnees.index(b"\n", i)
+            continue
+        debut = i
+        while i < len(donnees) and not donnees[i:i + 1].isspace():
+            i += 1
+        champs.append(donnees[debut:i])
+    if champs[0] != b"P6" or (int(champs[1]), int(champs[2])) != (LARGEUR, HAUTEUR):
+        return None
+    pixels = donnees[i + 1:]
+    if int(champs[3]) == 255:
+        return pixels[:3 * LARGEUR * HAUTEUR]
+    if int(champs[3]) == 65535:
+        return pixels[0:6 * LARGEUR * HAUTEUR:2]
+    return None
+
+
+def modeles(dossier):
+    """The backdrop and the pictures to look for, read from the data folder;
+    kept in the file REPERER_CACHE names, if any, for the next calls on the
+    same folder, as reading them takes longer than a look at a screenshot."""
+    noms = [("objet", i) for i in range(len(KINDS))] + [("tete", nom) for nom in TETES]
+    noms += [("corps", nom) for nom in CORPS]
+    chemins = [dossier + "/graphics/map/background.png"]
+    chemins += [dossier + "/graphics/map/entity/" + kind + ".png" for kind in KINDS]
+    chemins += [dossier + "/graphics/character/" + nom + ".png" for nom in TETES + CORPS]
+    cle = [(os.path.abspath(c), os.stat(c).st_mtime_ns, os.stat(c).st_size) for c in chemins]
+    cache = os.environ.get("REPERER_CACHE")
+    if cache and os.path.exists(cache):
+        with open(cache, "rb") as f:
+            garde = pickle.load(f)
+        if garde[0] == cle:
+            return garde[1], garde[2]
+    images = lire(chemins)
+    fond = rgb(images[0])
+    couleurs_fond = {fond[k:k + 3] for k in range(0, len(fond), 3)}
+    liste = [Modele(n, image, couleurs_fond) for n, image in zip(noms, images[1:])]
+    if cache:
+        with open(cache, "wb") as f:
+            pickle.dump((cle, fond, liste), f)
+    return fond, liste
+
+
 class Ecran:
     def __init__(self, capture, dossier):
-        noms = [("objet", i) for i in range(len(KINDS))] + [("tete", nom) for nom in TETES]
-        noms += [("corps", nom) for nom in CORPS]
-        chemins = [capture, dossier + "/graphics/map/background.png"]
-        chemins += [dossier + "/graphics/map/entity/" + kind + ".png" for kind in KINDS]
-        chemins += [dossier + "/graphics/character/" + nom + ".png" for nom in TETES + CORPS]
-        images = lire(chemins)
-        self.ecran = rgb(images[0])
-        self.fond = rgb(images[1])
-        couleurs_fond = {self.fond[k:k + 3] for k in range(0, len(self.fond), 3)}
-        self.modeles = [Modele(cle, image, couleurs_fond) for cle, image in zip(noms, images[2:])]
+        self.fond, self.modeles = modeles(dossier)
+        self.ecran = lire_ppm(capture) if capture.endswith(".ppm") else None
+        if self.ecran is None:
+            self.ecran = rgb(lire([capture])[0])
 
     def pixel(self, image, x, y):
         i = 3 * (y * LARGEUR + x)
@@ -298,7 +352,7 @@ class Ecran:
         # any text.
         recouverts = {(x + i, y + j) for m, x, y in objets for i, j in m.pixels}
         serpent = sum(1 for p in differents if p not in recouverts)
-        return ([(x, y) for _, x, y in vues],
+        return ([(x, y, m.cle[1]) for m, x, y in vues],
                 sorted((m.cle[1], x, y) for m, x, y in objets), serpent,
                 self.cellules(differents, objets + vues))
 
@@ -343,8 +397,8 @@ def chemin(tete, cap, objets):
 def main():
     ecran = Ecran(sys.argv[1], sys.argv[2])
     tetes, objets, serpent, cellules = ecran.trouver()
-    for x, y in tetes:
-        print("tete", x, y)
+    for x, y, nom in tetes:
+        print("tete", x, y, nom)
     for kind, x, y in objets:
         print("objet", kind, x, y)
     print("serpent", serpent)
@@ -354,8 +408,11 @@ def main():
         if len(sys.argv) > 4:
             with open(sys.argv[4]) as f:
                 vieux = {tuple(int(v) for v in l.split()) for l in f if l.strip()}
-        frais = [o for o in objets if o not in vieux]
-        trouve = chemin(tetes[0], sys.argv[3], frais) if len(tetes) == 1 else None
+        # A mode's pickup does nothing at all for a snake already in that
+        # mode, which its head shows: no way is planned to one.
+        mode = tetes[0][2] if len(tetes) == 1 else None
+        frais = [o for o in objets if o not in vieux and MODE_DU_KIND.get(o[0]) != mode]
+        trouve = chemin(tetes[0][:2], sys.argv[3], frais) if len(tetes) == 1 else None
         if trouve is None:
             print("chemin aucun")
         else:
