@@ -54,9 +54,9 @@ memes_fichiers() {
         echec "$2 differs from what it should hold (< missing, > extra): $(head -n 10 "$TMP/ecart.txt")"
 }
 
-# Windows' own DLLs, and OpenAL Soft's: the C and C++ runtimes and the
-# thread library are linked into the game.
-DLLS_PERMISES='advapi32|gdi32|kernel32|msvcrt|opengl32|user32|winmm|openal32'
+# Windows' own DLLs: the C and C++ runtimes and the thread library are
+# linked into the game.
+DLLS_PERMISES='advapi32|gdi32|kernel32|msvcrt|opengl32|user32|winmm'
 DLLS_PERMISES="(${DLLS_PERMISES})\\.dll"
 
 # The game as it lies in the folder $1: one Windows program (no console
@@ -69,10 +69,14 @@ verifier_dossier() {
         echec "$2: zorlane.exe is not a GUI program: $(grep Subsystem "$TMP/pe.txt")"
     awk '/DLL Name:/ { print tolower($3) }' "$TMP/pe.txt" | sort >"$TMP/dlls.txt"
     dlls=$(tr '\n' ' ' <"$TMP/dlls.txt")
+    # OpenAL Soft's DLL is loaded by the game itself, once its settings are
+    # made: named in the game, not among the DLLs Windows loads with it.
+    grep -qaF openal32.dll "$1/zorlane.exe" && ok "$2: zorlane.exe loads openal32.dll" ||
+        echec "$2: zorlane.exe does not name openal32.dll"
     if grep -qvxE "$DLLS_PERMISES" "$TMP/dlls.txt"; then
         echec "$2: zorlane.exe needs DLLs that Windows does not bring: $dlls"
     else
-        ok "$2: zorlane.exe needs no DLL but the system's and openal32.dll ($dlls)"
+        ok "$2: Windows loads no DLL with zorlane.exe but its own ($dlls)"
     fi
     diff -r "$SOURCES/data" "$1/data" >"$TMP/ecart.txt" && ok "$2: data is the repository's" ||
         echec "$2: data differs: $(head -n 5 "$TMP/ecart.txt")"
