@@ -24,8 +24,10 @@ cmake --build --preset asan -j"$(nproc)"
 code=0
 bash tools/lancer_tests.sh || code=$?
 # The Windows stage: the game cross-built for Windows, its downloads, and its
-# tests under Wine (tools/windows.sh).
-bash tools/windows.sh || code=1
+# tests under Wine (tools/windows.sh), on Debian 12.
+code_windows=0
+bash tools/windows.sh || code_windows=$?
+((code_windows == 0 || code_windows == 77)) || code=1
 # The Debian 13 stage: the game and its tests built and run again on Debian
 # 13's libraries and tools, in a Debian 13 root of its own (tools/debian13.sh).
 # It tells itself skipped (77) without root, and on Debian 13, where this run
