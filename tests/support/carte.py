@@ -23,6 +23,9 @@ FAMILLES = ("unit", "e2e", "reliability", "install", "assets")
 PRODUITS = ("build/",)
 # What tests/ holds that is no test's file.
 IGNORES = {"__pycache__", "README.md", "CMakeLists.txt"}
+# Labels of the other builds (the sanitizer build's, the Windows build's),
+# whose tests this build does not list.
+LABELS_AILLEURS = {"asan", "windows"}
 
 
 def tests_de_la_construction(construction):
@@ -65,7 +68,7 @@ def main():
     for dossier, sous_dossiers, fichiers in os.walk(dossier_tests):
         sous_dossiers[:] = [d for d in sous_dossiers if d not in IGNORES]
         for f in fichiers:
-            if f.endswith(".pyc") or (dossier == dossier_tests and f in IGNORES):
+            if f.endswith(".pyc") or f in IGNORES:
                 continue
             chemin = os.path.normpath(os.path.join(dossier, f))
             fichiers_tests[chemin] = (f, os.path.splitext(f)[0],
@@ -78,8 +81,11 @@ def main():
                 return {os.path.normpath(os.path.join(base, nom))}
             if os.path.isdir(os.path.join(base, nom)):
                 return {os.path.normpath(os.path.join(base, nom))}
-        return {c for c, (f, tronc, relatif) in fichiers_tests.items()
-                if nom in (f, relatif) or (nom == tronc and "/" not in nom)}
+        dossiers = {os.path.dirname(c) for c in fichiers_tests}
+        trouves = {d for d in dossiers if d.endswith(os.sep + nom.rstrip("/"))}
+        return trouves | {c for c, (f, tronc, relatif) in fichiers_tests.items()
+                          if nom in (f, relatif) or relatif.endswith("/" + nom)
+                          or (nom == tronc and "/" not in nom)}
     labels_cites = set()
     fichiers_cites = set()
 
@@ -116,11 +122,11 @@ def main():
                 if not re.search(r"TEST(_F|_P)?\(\s*(\w+\s*,\s*)?" + nom + r"\b", source):
                     manques.append(f"GoogleTest {nom}: not a suite or a test of {fichier}")
     for label in sorted(labels_cites):
-        if label not in labels_en_usage and label != "asan":
+        if label not in labels_en_usage and label not in LABELS_AILLEURS:
             manques.append(f"label {label}: no test carries it")
     # Labels named in the prose (`slow`, `asan`) count as named.
     nommes = labels_cites | {n for n in cites if re.fullmatch(r"[a-z0-9]+", n)}
-    for label in sorted(labels_en_usage | {"asan"}):
+    for label in sorted(labels_en_usage | LABELS_AILLEURS):
         if label not in nommes:
             manques.append(f"label {label}: carried by tests but not in the map")
 
