@@ -26,6 +26,13 @@ void imageCoupee(const std::string& chemin)
     std::filesystem::resize_file(f, std::filesystem::file_size(f) / 2);
 }
 
+// A fresh resource of kind R read from the game's path c.
+template <typename R> bool lire(const std::string& c)
+{
+    R ressource;
+    return Fonctions::chargerFichier(ressource, c);
+}
+
 // Each asset read through the real libraries, twice (the game opens the music
 // again at each game): what reaches stderr is the game's line, once, or nothing.
 TEST(FiltreErreurs, ABrokenFileIsToldOnceInTheGamesWordsAndTheLibrariesLinesAreDropped)
@@ -37,57 +44,34 @@ TEST(FiltreErreurs, ABrokenFileIsToldOnceInTheGamesWordsAndTheLibrariesLinesAreD
         std::function<bool(const std::string&)> lire;
         const char* attendu;
     };
-    const auto image = [](const std::string& c)
-    {
-        sf::Image i;
-        return Fonctions::chargerFichier(i, c);
-    };
-    const auto texture = [](const std::string& c)
-    {
-        sf::Texture t;
-        return Fonctions::chargerFichier(t, c);
-    };
-    const auto son = [](const std::string& c)
-    {
-        sf::SoundBuffer s;
-        return Fonctions::chargerFichier(s, c);
-    };
-    const auto police = [](const std::string& c)
-    {
-        sf::Font p;
-        return Fonctions::chargerFichier(p, c);
-    };
-    const auto musique = [](const std::string& c)
-    {
-        sf::Music m;
-        return Fonctions::chargerFichier(m, c);
-    };
     const auto hasard = [](const std::string& c) { ecrireOctets(c, std::string(3000, '\x5a')); };
     const auto vide = [](const std::string& c) { ecrireOctets(c, ""); };
     const auto absent = [](const std::string& c) { DossierDonnees::fichier(c); };
     const Cas cas[] = {
-        {"data\\a.png", imageCoupee, image,
+        {"data\\a.png", imageCoupee, lire<sf::Image>,
          "zorlane: cannot read the picture data/a.png (damaged, or not a picture); the game runs "
          "on without it\n"},
-        {"data\\b.png", hasard, texture,
+        {"data\\b.png", hasard, lire<sf::Texture>,
          "zorlane: cannot read the picture data/b.png (damaged, or not a picture); the game runs "
          "on without it\n"},
-        {"data\\c.png", vide, texture,
+        {"data\\c.png", vide, lire<sf::Texture>,
          "zorlane: cannot read the picture data/c.png (empty file); the game runs on without it\n"},
-        {"data\\d.png", absent, image,
+        {"data\\d.png", absent, lire<sf::Image>,
          "zorlane: cannot read the picture data/d.png (no such file); the game runs on without "
          "it\n"},
-        {"data\\e.wav", hasard, son,
+        {"data\\e.wav", hasard, lire<sf::SoundBuffer>,
          "zorlane: cannot read the sound data/e.wav (damaged, or not a sound); the game runs on "
          "without it\n"},
-        {"data\\f.ogg", hasard, musique,
+        {"data\\f.ogg", hasard, lire<sf::Music>,
          "zorlane: cannot read the sound data/f.ogg (damaged, or not a sound); the game runs on "
          "without it\n"},
-        {"data\\g.ttf", hasard, police,
+        {"data\\g.ttf", hasard, lire<sf::Font>,
          "zorlane: cannot read the font data/g.ttf (damaged, or not a font); the game runs on "
          "without it\n"},
-        {"data\\h.png", [](const std::string& c) { DossierDonnees::image(c, 4, 4); }, texture, ""},
-        {"data\\i.wav", [](const std::string& c) { DossierDonnees::son(c, 0.1f); }, son, ""},
+        {"data\\h.png", [](const std::string& c) { DossierDonnees::image(c, 4, 4); },
+         lire<sf::Texture>, ""},
+        {"data\\i.wav", [](const std::string& c) { DossierDonnees::son(c, 0.1f); },
+         lire<sf::SoundBuffer>, ""},
     };
     for (const Cas& c : cas)
     {
