@@ -31,9 +31,10 @@ DOSSIER_JEU=$(realpath "${4:-$SOURCES}")
 shift $(($# < 4 ? $# : 4))
 SCENARIOS=("$@")
 [ ${#SCENARIOS[@]} -eq 0 ] && SCENARIOS=(parcours fermeture quitter partie_score ramasser fin_de_partie)
-# The text reader is built beside the close helper.
+# The text reader and the thawing helper are built beside the close helper.
 LECTEUR=$(dirname "$FERMER")/lecteur_texte
-for f in "$JEU" "$FERMER" "$LECTEUR"; do
+DEGELER=$(dirname "$FERMER")/degeler
+for f in "$JEU" "$FERMER" "$LECTEUR" "$DEGELER"; do
     [ -x "$f" ] || { echo "not an executable: $f" >&2; exit 2; }
 done
 [ -d "$DOSSIER_JEU" ] || { echo "no such folder: $DOSSIER_JEU" >&2; exit 2; }
@@ -255,7 +256,9 @@ fin_enregistrement() {
 
 lancer() {
     : >"$TMP/jeu.log"
-    (cd "$DOSSIER_JEU" && exec timeout 90 "$@" "$JEU") >>"$TMP/jeu.log" 2>&1 &
+    # The game is ended if it runs for long; a scenario that waits and
+    # tries again on a loaded machine can take two minutes.
+    (cd "$DOSSIER_JEU" && exec timeout 240 "$@" "$JEU") >>"$TMP/jeu.log" 2>&1 &
     PID_JEU=$!
 }
 
@@ -729,18 +732,21 @@ trouver_partie() {
     PID_PARTIE=${PID_PARTIE// /}
 }
 
-# One step of the slowest snake, frozen before and after: thawed, the snake,
-# whose step is long overdue, steps at once; the keys $1 (may be empty) are
-# pressed; it is frozen again well within the half second before its next
-# step, and stays so until that half second has run out.
+# One step of the slowest snake, frozen before and after. The keys $1 (may
+# be empty) are pressed while it is frozen (xdotool returns once the display
+# server has taken them) and wait in its queue; thawed, it reads them in its
+# first frame and then takes its step, long overdue, so that they steer this
+# very step. It runs until its window has told six frames' damage (its first
+# frames after a thaw tell up to three at once; the frame after the step
+# takes what lies under the head), however late a loaded machine lets them
+# come, but never as long as the half second to its next step; then it stays
+# frozen until that half second has run out.
 un_pas() {
-    degeler
-    sleep 0.1
     # shellcheck disable=SC2086
     [ -n "$1" ] && t xdotool key $1
-    sleep 0.1
+    "$DEGELER" "$PID_PARTIE" "$JEU_F" 6 0.45
     geler
-    sleep 0.35
+    sleep 0.55
 }
 
 # Reads the screenshot $1 with reperer.py (the head heading $2, if given, and
@@ -808,13 +814,14 @@ ramasser() {
     local stable
     stable=$(awk -v v="$OBJET_VIE" -v c="$OBJET_CLIGNOTEMENT" 'BEGIN { print v - c }')
     echo "$OBJETS" >"$TMP/vieux.txt"
-    for essai in 1 2 3 4 5 6 7 8; do
-        # Fresh pickups, until one lies on a line the head can reach.
+    for essai in $(seq 10); do
+        # Fresh pickups, six at a time, until one lies on a short way for
+        # the head.
         t import -window "$JEU_F" "$capture" 2>/dev/null
         lire_champ "$capture"
         echo "$OBJETS" >>"$TMP/vieux.txt"
         t_vieux=$(maintenant)
-        un_pas "F2 F2 F2"
+        un_pas "F2 F2 F2 F2 F2 F2"
         t import -window "$JEU_F" "$capture" 2>/dev/null
         lire_champ "$capture" "$cap" "$TMP/vieux.txt"
         if [ -z "$TETE" ]; then
@@ -840,14 +847,13 @@ ramasser() {
         avant=$CORPS
         # Its score text is read once the walk is over, when time no longer counts.
         cp "$capture" "$TMP/avant.ppm"
-        # The next step goes on ahead; each step presses the key of the one
-        # after it.
+        # The step the snake has started goes on ahead, then one key a step.
         n=${#touches[@]}
+        un_pas ""
         for ((k = 0; k < n; k++)); do
             un_pas "${touches[k]}"
         done
         ((n > 0)) && cap=${touches[n - 1]}
-        un_pas ""
         # The frozen game shows the pickups as they were by now at the latest.
         age=$(depuis "$t_vieux")
         t import -window "$JEU_F" "$capture" 2>/dev/null
