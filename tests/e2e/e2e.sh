@@ -663,7 +663,9 @@ partie_score() {
     for essai in 1 2 3; do
         commencer_partie "$JEU_F" "game $essai"
         perdre_partie "$JEU_F"
-        attendre_statistiques "$JEU_F" 10 ||
+        # The game-over picture fades in and out for seconds before it, and
+        # a loaded machine takes a while over the screen's first frame.
+        attendre_statistiques "$JEU_F" 20 ||
             fatal "no statistics screen after the game-over picture"
         # The game lasted from the start click to the screen's opening.
         plus_tard=$(awk -v a="$T_AVANT_PARTIE" -v b="$T_VU" 'BEGIN { printf "%.2f", b - a }')
@@ -807,10 +809,11 @@ ramasser() {
     local cap=$TOUCHE_GAUCHE essai cible touches k n avant pris="" t_vieux age
     local capture=$TMP/ramasser.ppm
     # Pickups blink before they go, out of sight half the time: a pickup
-    # gone from under the head is taken only while it is young enough to be
-    # shown steadily. Every pickup seen is kept in vieux.txt: one that is not
-    # there came after the last screenshot, which showed the game frozen, so
-    # after the game was thawed again ($t_vieux).
+    # gone from under the head is taken for sure while it is young enough to
+    # be shown steadily; older, only if the snake grew. Every pickup seen is
+    # kept in vieux.txt: one that is not there came after the last
+    # screenshot, which showed the game frozen, so after the game was thawed
+    # again ($t_vieux).
     local stable
     stable=$(awk -v v="$OBJET_VIE" -v c="$OBJET_CLIGNOTEMENT" 'BEGIN { print v - c }')
     echo "$OBJETS" >"$TMP/vieux.txt"
@@ -835,11 +838,11 @@ ramasser() {
         read -r -a touches <<<"$CHEMIN"
         cible="${touches[*]:0:3}"
         touches=("${touches[@]:3}")
-        # The game's clocks run on while the test looks: the head must reach
-        # the pickup before it may start blinking, with 0.7 s for each step
-        # (0.55 s of waits and the key presses) and a second to spare.
+        # The game's clocks run on while the test looks, slowly on a loaded
+        # machine: the head must be able to reach the pickup before it goes,
+        # with 0.7 s for each step (0.55 s of waits and the key presses).
         if ((${#touches[@]} > 12)) || ! vrai "$(depuis "$t_vieux")" '<' \
-            "$(awk -v s="$stable" -v n=${#touches[@]} 'BEGIN { print s - 1 - (n + 1) * 0.7 }')"; then
+            "$(awk -v s="$OBJET_VIE" -v n=${#touches[@]} 'BEGIN { print s - (n + 1) * 0.7 }')"; then
             echo "  too far (${#touches[@]} steps, $(depuis "$t_vieux") s after the pickup" \
                 "may have come): more pickups"
             continue
@@ -862,8 +865,9 @@ ramasser() {
             echo "  the pickup $cible is still there; head at $TETE"
             continue
         fi
-        if ! vrai "$age" '<' "$stable"; then
-            echo "  the pickup $cible is gone, but it may have blinked ($age s old at most): another try"
+        if ! vrai "$age" '<' "$stable" && ((CORPS <= avant)); then
+            echo "  the pickup $cible is gone, $age s old at most, and the snake did not grow:" \
+                "it may have blinked or gone on the way; another try"
             continue
         fi
         pris=${cible%% *}
