@@ -38,10 +38,17 @@ void Plateforme::creerFenetre(sf::RenderWindow& App, const std::string& titre, s
             retenue.taire();
     }
     App.setFramerateLimit(60);
+    // The window library shows a window as it makes it, so a window manager
+    // could take it in under the library's class, named after the title, and
+    // its default icon: hidden while it is dressed, it is taken in anew.
+    if (HABILLER_AVANT_PRISE)
+        App.setVisible(false);
     const sf::Image& icone = iconeFenetre();
     if (icone.getSize().x > 0 && icone.getSize().y > 0)
         App.setIcon(icone.getSize().x, icone.getSize().y, icone.getPixelsPtr());
     nommerFenetre(App.getSystemHandle());
+    if (HABILLER_AVANT_PRISE)
+        App.setVisible(true);
     // The window library centres new windows vertically by the screen's width,
     // which puts them partly off a wide screen.
     const sf::VideoMode bureau = sf::VideoMode::getDesktopMode();

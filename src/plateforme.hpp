@@ -59,6 +59,10 @@ class Plateforme
     static bool appareilConnecte();
 
   private:
+    // Whether the system's window managers read a window's class and icon
+    // only as they take the window in, when it is first shown.
+    static const bool HABILLER_AVANT_PRISE;
+
     // Gives a window just made the game's class name, where the system has one.
     static void nommerFenetre(sf::WindowHandle fenetre);
 

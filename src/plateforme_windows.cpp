@@ -141,6 +141,9 @@ std::wstring cheminExecutable()
 }
 } // namespace
 
+// Windows follows a window's icon as it changes, and it has no class to read.
+const bool Plateforme::HABILLER_AVANT_PRISE = false;
+
 void Plateforme::preparer()
 {
     // The game is started from the Start menu, a shortcut, a double-click in

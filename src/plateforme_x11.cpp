@@ -61,6 +61,10 @@ const char* const AIDE_OPENGL = ": start the game on a display with OpenGL (a de
                                 "with a 24-bit screen, or xvfb-run)\n";
 } // namespace
 
+// X window managers read WM_CLASS when they take a window in, and docks
+// group windows by it from then on.
+const bool Plateforme::HABILLER_AVANT_PRISE = true;
+
 void Plateforme::preparer()
 {
     // OpenAL Soft writes its own log straight to stderr, in words that change
