@@ -3,14 +3,15 @@
 
 #include "fonctions.hpp"
 #include "horloge.hpp"
+#include "map.hpp"
 
 #include <SFML/Graphics.hpp>
 #include <gtest/gtest.h>
 
 #include <streambuf>
 
-// What the tests of the playfield's pieces share: one borderless 800 x 400
-// window for the whole suite (a window per test is slow under a software
+// What the tests of the playfield's pieces share: one borderless window of the
+// game's size for the whole suite (a window per test is slow under a software
 // renderer), time that only moves when the test says so, and a quiet log,
 // since missing files and the absent music are expected there. The real
 // clock, the real random draw and the log come back after each test.
@@ -19,7 +20,8 @@ class TerrainDeTest : public ::testing::Test
   protected:
     static void SetUpTestSuite()
     {
-        s_fenetre = new sf::RenderWindow(sf::VideoMode(800, 400), "zorlane", sf::Style::None);
+        s_fenetre = new sf::RenderWindow(sf::VideoMode(Map::LARGEUR, Map::HAUTEUR), "zorlane",
+                                         sf::Style::None);
     }
 
     static void TearDownTestSuite()

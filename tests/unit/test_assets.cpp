@@ -1,6 +1,9 @@
 // The asset folder: every picture, sound, track and the font load through SFML
 // and keep the properties the game relies on.
 
+#include "map.hpp"
+#include "personnage.hpp"
+
 #include <SFML/Audio.hpp>
 #include <SFML/Graphics.hpp>
 
@@ -121,13 +124,13 @@ TEST(Assets, EveryPictureIsAnRgbaPngOfItsSize)
         bool exacte;
     };
     const std::vector<Cas> cas = {
-        {FONDS, 800, 400, true},
+        {FONDS, Map::LARGEUR, Map::HAUTEUR, true},
         // The two buttons of a menu stand 125 px apart and 200 px across.
         {BOUTONS, 200, 100, false},
-        {TETES, 17, 17, true},
-        // A 17 x 17 cell in a larger transparent box, for the self-collision test.
+        {TETES, Personnage::PAS, Personnage::PAS, true},
+        // A cell in a larger transparent box, for the self-collision test.
         {CORPS, 20, 23, true},
-        {OBJETS, 17, 17, true},
+        {OBJETS, Personnage::PAS, Personnage::PAS, true},
         {{"data/icon.png"}, 128, 128, true},
     };
     for (const auto& c : cas)
@@ -251,10 +254,10 @@ TEST(Assets, SnakeCellsAreSolidInTheMiddle)
         for (unsigned y = 3; y < 14; ++y)
             for (unsigned x = 3; x < 14; ++x)
                 ASSERT_EQ(image.getPixel(x, y).a, 255) << x << ", " << y;
-        // Whatever lies beyond the 17 x 17 cell is box only, never seen.
+        // Whatever lies beyond the cell is box only, never seen.
         for (unsigned y = 0; y < image.getSize().y; ++y)
             for (unsigned x = 0; x < image.getSize().x; ++x)
-                if (x >= 17 || y >= 17)
+                if (x >= Personnage::PAS || y >= Personnage::PAS)
                 {
                     ASSERT_EQ(image.getPixel(x, y).a, 0) << x << ", " << y;
                 }
@@ -280,10 +283,10 @@ TEST(Assets, PickupsFillMostOfTheirBox)
         SCOPED_TRACE(chemin);
         sf::Image image = charger(chemin);
         unsigned opaques = 0;
-        for (unsigned y = 0; y < 17; ++y)
-            for (unsigned x = 0; x < 17; ++x)
+        for (unsigned y = 0; y < Personnage::PAS; ++y)
+            for (unsigned x = 0; x < Personnage::PAS; ++x)
                 opaques += image.getPixel(x, y).a > 128;
-        EXPECT_GE(opaques, 289u * 4 / 10);
+        EXPECT_GE(opaques, unsigned{Personnage::PAS * Personnage::PAS} * 4 / 10);
     }
 }
 

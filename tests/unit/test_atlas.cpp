@@ -53,7 +53,7 @@ class DessinTest : public TerrainDeTest
     static sf::Image capture()
     {
         sf::Texture ecran;
-        ecran.create(800, 400);
+        ecran.create(Map::LARGEUR, Map::HAUTEUR);
         ecran.update(*s_fenetre);
         return ecran.copyToImage();
     }
@@ -91,8 +91,8 @@ class DessinTest : public TerrainDeTest
     {
         int differents = 0;
         sf::Vector2u premier;
-        for (unsigned int y = 0; y < 400; ++y)
-            for (unsigned int x = 0; x < 800; ++x)
+        for (unsigned int y = 0; y < Map::HAUTEUR; ++y)
+            for (unsigned int x = 0; x < Map::LARGEUR; ++x)
                 if (attendu.getPixel(x, y) != obtenu.getPixel(x, y) && differents++ == 0)
                     premier = {x, y};
         EXPECT_EQ(differents, 0) << cas << ": first difference at (" << premier.x << ", "
@@ -181,15 +181,18 @@ TEST_F(DessinTest, TheBatchShowsWhatTheSpritesShowWithAwkwardPictures)
     // Translucent pixels and margins, pictures larger and smaller than the
     // cells that show them (cropped, or their edge stretched), one fully
     // transparent, two missing.
-    DossierDonnees::image("data\\graphics\\map\\background.png", motif(800, 400, 90, 0));
-    DossierDonnees::image("data\\graphics\\character\\tete.png", motif(17, 17, 200, 2));
+    DossierDonnees::image("data\\graphics\\map\\background.png",
+                          motif(Map::LARGEUR, Map::HAUTEUR, 90, 0));
+    DossierDonnees::image("data\\graphics\\character\\tete.png",
+                          motif(Personnage::PAS, Personnage::PAS, 200, 2));
     DossierDonnees::image("data\\graphics\\character\\corps.png", motif(20, 23, 40, 0));
     DossierDonnees::image("data\\graphics\\character\\tetehardcore.png", motif(30, 30, 10, 0));
     DossierDonnees::image(CORPS_HARDCORE[0], motif(9, 9, 120, 0));
     DossierDonnees::image(CORPS_HARDCORE[1], motif(20, 23, 0, 12));
     DossierDonnees::image(CORPS_HARDCORE[3], motif(20, 23, 250, 3));
     DossierDonnees::image("data\\graphics\\character\\corpsmeat.png", motif(26, 10, 70, 1));
-    DossierDonnees::image("data\\graphics\\character\\tetecortex.png", motif(17, 17, 160, 5));
+    DossierDonnees::image("data\\graphics\\character\\tetecortex.png",
+                          motif(Personnage::PAS, Personnage::PAS, 160, 5));
     DossierDonnees::image("data\\graphics\\character\\corpscortex.png", motif(20, 23, 30, 4));
 
     RessourceManager manager;
@@ -203,7 +206,7 @@ TEST_F(DessinTest, TheBackdropShowsWhatItsSpriteShowsOpaqueOrNot)
     for (const bool opaque : {true, false})
     {
         DossierDonnees::image("data\\graphics\\map\\background.png",
-                              motif(800, 400, 90, 0, opaque));
+                              motif(Map::LARGEUR, Map::HAUTEUR, 90, 0, opaque));
         RessourceManager manager;
         Score score(nullptr);
         Map map;

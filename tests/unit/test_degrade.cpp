@@ -37,7 +37,7 @@ class DegradeFenetre : public ::testing::Test
     DegradeFenetre()
     {
         DossierDonnees::image(INTRO, Map::LARGEUR, Map::HAUTEUR, sf::Color(200, 40, 40));
-        m_fenetre.create(sf::VideoMode(800, 400), "fondu", sf::Style::None);
+        m_fenetre.create(sf::VideoMode(Map::LARGEUR, Map::HAUTEUR), "fondu", sf::Style::None);
         Horloge::utiliserTempsManuel();
         Horloge::avancerAChaqueLecture(0.002);
     }
@@ -70,7 +70,7 @@ TEST_F(DegradeFenetre, RunsItsFullCourseWithoutInput)
     EXPECT_GT(tempsEcoule(debut), 4.0);
     EXPECT_TRUE(m_fenetre.isOpen());
     // The picture stays cached for the next fade.
-    EXPECT_EQ(m_manager.getImage(INTRO)->getSize(), sf::Vector2u(800, 400));
+    EXPECT_EQ(m_manager.getImage(INTRO)->getSize(), sf::Vector2u(Map::LARGEUR, Map::HAUTEUR));
 }
 
 TEST_F(DegradeFenetre, OtherKeysDoNotInterrupt)
@@ -89,7 +89,7 @@ TEST_F(DegradeFenetre, EscapeOrAMouseReleaseCutsItShort)
     EXPECT_TRUE(m_fenetre.isOpen());
 
     Horloge::avancerAChaqueLecture(0.002);
-    evenements_x11::relacheBouton(m_fenetre, 400, 200, 3);
+    evenements_x11::relacheBouton(m_fenetre, Map::LARGEUR / 2, Map::HAUTEUR / 2, 3);
     EXPECT_FALSE(degrade());
     EXPECT_TRUE(m_fenetre.isOpen());
 }

@@ -1,6 +1,7 @@
 #include "dossier_donnees.hpp"
 #include "entity.hpp"
 #include "horloge.hpp"
+#include "map.hpp"
 #include "personnage.hpp"
 #include "ressourcemanager.hpp"
 #include "score.hpp"
@@ -43,11 +44,11 @@ class EntityTest : public TerrainDeTest
         TerrainDeTest::SetUp();
         // Each kind's picture has its own colour, so that a drawing tells them apart.
         for (int type = 0; type < Entity::NOMBRE_TYPES; ++type)
-            DossierDonnees::image(IMAGES[type], 17, 17, couleurDe(type));
+            DossierDonnees::image(IMAGES[type], Personnage::PAS, Personnage::PAS, couleurDe(type));
         for (const char* nom : {"tete", "corps", "tetehardcore", "corpshardcore", "tetemeat",
                                 "corpsmeat", "tetecortex", "corpscortex"})
-            DossierDonnees::image(std::string("data\\graphics\\character\\") + nom + ".png", 17,
-                                  17);
+            DossierDonnees::image(std::string("data\\graphics\\character\\") + nom + ".png",
+                                  Personnage::PAS, Personnage::PAS);
         // Long enough to be still playing when a test looks.
         DossierDonnees::son(CROC, 2.f, 440.f);
         DossierDonnees::son(CORTEX, 2.f, 660.f);
@@ -58,7 +59,7 @@ class EntityTest : public TerrainDeTest
         s_fenetre->clear(sf::Color::Black);
         entity.afficher();
         sf::Texture capture;
-        capture.create(800, 400);
+        capture.create(Map::LARGEUR, Map::HAUTEUR);
         capture.update(*s_fenetre);
         return capture.copyToImage();
     }

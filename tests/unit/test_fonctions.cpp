@@ -1,4 +1,6 @@
 #include "fonctions.hpp"
+#include "map.hpp"
+#include "personnage.hpp"
 
 #include <SFML/Graphics.hpp>
 #include <gtest/gtest.h>
@@ -43,11 +45,18 @@ TEST_F(FonctionsTest, RandomOfElevenKindsOverEveryDraw)
 
 TEST_F(FonctionsTest, RandomIsTheExactQuotientByThirtyTwoThousandSevenHundredSixtySeven)
 {
-    // 150 is a span where dividing r by 32767 before multiplying falls one short.
+    // 150 is a span where dividing r by 32767 before multiplying falls one short;
+    // the two after it are the spans the field draws pickup places over.
     const struct
     {
         int a, b;
-    } cas[] = {{0, 5}, {0, 10}, {0, 150}, {0, 383}, {0, 783}, {7, 4}, {-3, 10}};
+    } cas[] = {{0, 5},
+               {0, 10},
+               {0, 150},
+               {0, Map::HAUTEUR - Personnage::PAS},
+               {0, Map::LARGEUR - Personnage::PAS},
+               {7, 4},
+               {-3, 10}};
     for (const auto& c : cas)
     {
         int r = 0;

@@ -3,6 +3,7 @@
 #include "evenements_sfml.hpp"
 #include "evenements_x11.hpp"
 #include "horloge.hpp"
+#include "map.hpp"
 #include "personnage.hpp"
 #include "plateforme.hpp"
 #include "ressourcemanager.hpp"
@@ -18,13 +19,13 @@ const sf::Color FOND_PAUSE(30, 140, 40);
 const sf::Color FOND_JEU(150, 20, 20);
 const sf::Color BOUTON(240, 230, 200);
 
-sf::Event relache(int x, int y)
+sf::Event relache(sf::Vector2i point)
 {
     sf::Event e;
     e.type = sf::Event::MouseButtonReleased;
     e.mouseButton.button = sf::Mouse::Right;
-    e.mouseButton.x = x;
-    e.mouseButton.y = y;
+    e.mouseButton.x = point.x;
+    e.mouseButton.y = point.y;
     return e;
 }
 
@@ -47,17 +48,31 @@ sf::Event focus(bool gagne)
     return e;
 }
 
-// A 200 x 80 button whose first ten columns are fully transparent, with one
-// barely visible pixel (alpha 1) at the top of column 10.
+// The menu buttons of these tests: 200 x 80, their first ten columns fully
+// transparent, with one barely visible pixel (alpha 1) at the top of column 10.
+const int LARGEUR_BOUTON = 200;
+const int HAUTEUR_BOUTON = 80;
+
 sf::Image bouton()
 {
     sf::Image img;
-    img.create(200, 80, BOUTON);
+    img.create(LARGEUR_BOUTON, HAUTEUR_BOUTON, BOUTON);
     for (unsigned int x = 0; x < 10; ++x)
-        for (unsigned int y = 0; y < 80; ++y)
+        for (unsigned int y = 0; y < HAUTEUR_BOUTON; ++y)
             img.setPixel(x, y, sf::Color::Transparent);
     img.setPixel(10, 0, sf::Color(BOUTON.r, BOUTON.g, BOUTON.b, 1));
     return img;
+}
+
+// The point (dx, dy) from the top-left corner of the button the menus put at place.
+sf::Vector2i surLeBouton(const sf::Vector2f& place, int dx, int dy)
+{
+    return sf::Vector2i(place) + sf::Vector2i(dx, dy);
+}
+
+sf::Vector2i milieuDuBouton(const sf::Vector2f& place)
+{
+    return surLeBouton(place, LARGEUR_BOUTON / 2, HAUTEUR_BOUTON / 2);
 }
 
 // The controller in a real play window, over its own small asset folder.
@@ -70,12 +85,16 @@ class InfSystemTest : public ::testing::Test
         const sf::Image b = bouton();
         for (const char* nom : {"commencer", "quitter", "continuer", "retourmenu"})
             DossierDonnees::image(std::string("data\\graphics\\window\\") + nom + ".png", b);
-        DossierDonnees::image("data\\graphics\\window\\background.png", 800, 400, FOND_MENU);
-        DossierDonnees::image("data\\graphics\\window\\menu.png", 800, 400, FOND_PAUSE);
-        DossierDonnees::image("data\\graphics\\map\\background.png", 800, 400, FOND_JEU);
-        DossierDonnees::image("data\\graphics\\window\\intro.png", 800, 400);
-        DossierDonnees::image("data\\graphics\\window\\gameover.png", 800, 400);
-        DossierDonnees::image("data\\graphics\\character\\tete.png", 17, 17);
+        DossierDonnees::image("data\\graphics\\window\\background.png", Map::LARGEUR, Map::HAUTEUR,
+                              FOND_MENU);
+        DossierDonnees::image("data\\graphics\\window\\menu.png", Map::LARGEUR, Map::HAUTEUR,
+                              FOND_PAUSE);
+        DossierDonnees::image("data\\graphics\\map\\background.png", Map::LARGEUR, Map::HAUTEUR,
+                              FOND_JEU);
+        DossierDonnees::image("data\\graphics\\window\\intro.png", Map::LARGEUR, Map::HAUTEUR);
+        DossierDonnees::image("data\\graphics\\window\\gameover.png", Map::LARGEUR, Map::HAUTEUR);
+        DossierDonnees::image("data\\graphics\\character\\tete.png", Personnage::PAS,
+                              Personnage::PAS);
         // The body's 17-pixel cell in a 20 x 23 box, as in the game: the snake
         // can run into itself.
         DossierDonnees::image("data\\graphics\\character\\corps.png", 20, 23);
@@ -101,13 +120,13 @@ class InfSystemTest : public ::testing::Test
         return m_systeme->getPersonnage();
     }
 
-    sf::Color pixelAffiche(unsigned int x, unsigned int y)
+    sf::Color pixelAffiche(sf::Vector2i point)
     {
         m_systeme->trame();
         sf::Texture capture;
-        capture.create(800, 400);
+        capture.create(Map::LARGEUR, Map::HAUTEUR);
         capture.update(m_fenetre);
-        return capture.copyToImage().getPixel(x, y);
+        return capture.copyToImage().getPixel(point.x, point.y);
     }
 
     // Up from the start until the head leaves the field and the game ends.
@@ -126,7 +145,7 @@ class InfSystemTest : public ::testing::Test
 
     void commencer()
     {
-        ASSERT_TRUE(m_systeme->checkEvent(relache(400, 190)));
+        ASSERT_TRUE(m_systeme->checkEvent(relache(milieuDuBouton(InfSystem::PLACE_HAUT))));
         ASSERT_EQ(m_systeme->getEtat(), InfSystem::ETAT_JEU);
     }
 
@@ -144,8 +163,8 @@ TEST_F(InfSystemTest, StartsInTheMenuWithEverythingInPlace)
     for (const EcranMenu* ecran : {&m_systeme->getMenu(), &m_systeme->getPause()})
     {
         EXPECT_EQ(ecran->fond.getPosition(), sf::Vector2f(0, 0));
-        EXPECT_EQ(ecran->haut.getPosition(), sf::Vector2f(300, 150));
-        EXPECT_EQ(ecran->bas.getPosition(), sf::Vector2f(300, 275));
+        EXPECT_EQ(ecran->haut.getPosition(), InfSystem::PLACE_HAUT);
+        EXPECT_EQ(ecran->bas.getPosition(), InfSystem::PLACE_BAS);
     }
     // The two sounds of the game are loaded before anything plays them.
     EXPECT_GT(m_manager.getSoudBuffer("data\\sounds\\GameOver.ogg")->getSampleCount(), 0u);
@@ -163,16 +182,21 @@ TEST_F(InfSystemTest, EventsWalkTheStateTable)
     };
     using S = sf::SoundSource::Status;
     const int MENU = InfSystem::ETAT_MENU, JEU = InfSystem::ETAT_JEU, PAUSE = InfSystem::ETAT_PAUSE;
+    const sf::Vector2f HAUT = InfSystem::PLACE_HAUT, BAS = InfSystem::PLACE_BAS;
+    const int L = LARGEUR_BOUTON, H = HAUTEUR_BOUTON;
     const Pas pas[] = {
         {"menu: other key", appui(sf::Keyboard::F1), true, MENU, S::Stopped},
         {"menu: focus lost", focus(false), true, MENU, S::Stopped},
         {"menu: Escape quits", appui(sf::Keyboard::Escape), false, MENU, S::Stopped},
-        {"menu: quit button", relache(400, 315), false, MENU, S::Stopped},
-        {"menu: transparent column of start", relache(305, 190), true, MENU, S::Stopped},
-        {"menu: just right of start", relache(500, 190), true, MENU, S::Stopped},
-        {"menu: just below start", relache(400, 230), true, MENU, S::Stopped},
-        {"menu: between the buttons", relache(400, 250), true, MENU, S::Stopped},
-        {"menu: start, faint top-left pixel", relache(310, 150), true, JEU, S::Playing},
+        {"menu: quit button", relache(milieuDuBouton(BAS)), false, MENU, S::Stopped},
+        {"menu: transparent column of start", relache(surLeBouton(HAUT, 5, H / 2)), true, MENU,
+         S::Stopped},
+        {"menu: just right of start", relache(surLeBouton(HAUT, L, H / 2)), true, MENU, S::Stopped},
+        {"menu: just below start", relache(surLeBouton(HAUT, L / 2, H)), true, MENU, S::Stopped},
+        {"menu: between the buttons", relache(surLeBouton(HAUT, L / 2, H + 20)), true, MENU,
+         S::Stopped},
+        {"menu: start, faint top-left pixel", relache(surLeBouton(HAUT, 10, 0)), true, JEU,
+         S::Playing},
         {"play: Escape pauses", appui(sf::Keyboard::Escape), true, PAUSE, S::Paused},
         {"pause: other key", appui(sf::Keyboard::Enter), true, PAUSE, S::Paused},
         {"pause: Escape resumes", appui(sf::Keyboard::Escape), true, JEU, S::Playing},
@@ -181,12 +205,13 @@ TEST_F(InfSystemTest, EventsWalkTheStateTable)
         {"pause: focus back", focus(true), true, PAUSE, S::Paused},
         {"pause: Escape resumes after focus", appui(sf::Keyboard::Escape), true, JEU, S::Playing},
         {"play: focus gained", focus(true), true, JEU, S::Playing},
-        {"play: mouse release", relache(400, 190), true, JEU, S::Playing},
+        {"play: mouse release", relache(milieuDuBouton(HAUT)), true, JEU, S::Playing},
         {"play: Escape pauses again", appui(sf::Keyboard::Escape), true, PAUSE, S::Paused},
-        {"pause: transparent column", relache(305, 190), true, PAUSE, S::Paused},
-        {"pause: resume, far corner", relache(499, 229), true, JEU, S::Playing},
+        {"pause: transparent column", relache(surLeBouton(HAUT, 5, H / 2)), true, PAUSE, S::Paused},
+        {"pause: resume, far corner", relache(surLeBouton(HAUT, L - 1, H - 1)), true, JEU,
+         S::Playing},
         {"play: pause", appui(sf::Keyboard::Escape), true, PAUSE, S::Paused},
-        {"pause: back to menu", relache(400, 315), true, MENU, S::Paused},
+        {"pause: back to menu", relache(milieuDuBouton(BAS)), true, MENU, S::Paused},
         {"menu: close request", fermeture(), false, MENU, S::Paused},
     };
     for (const Pas& p : pas)
@@ -207,7 +232,7 @@ TEST_F(InfSystemTest, AnotherWindowTakingTheFocusPausesPlayInTheNextFrame)
     EXPECT_EQ(m_systeme->getEtat(), InfSystem::ETAT_PAUSE);
     EXPECT_EQ(m_manager.getBGM().getStatus(), sf::Music::Paused);
     // Back in the menu, losing the focus changes nothing.
-    m_systeme->checkEvent(relache(400, 315));
+    m_systeme->checkEvent(relache(milieuDuBouton(InfSystem::PLACE_BAS)));
     evenements_x11::perteFocus(m_fenetre);
     m_systeme->trame();
     EXPECT_EQ(m_systeme->getEtat(), InfSystem::ETAT_MENU);
@@ -221,8 +246,12 @@ TEST(PlaceFenetre, CentredButNeverOffTheTopLeftOfTheScreen)
         sf::Vector2i place;
     };
     const Cas cas[] = {
-        {{1024, 768}, {112, 184}}, {{1920, 1080}, {560, 340}}, {{800, 400}, {0, 0}},
-        {{640, 480}, {0, 40}},     {{801, 401}, {0, 0}},       {{320, 200}, {0, 0}},
+        {{1024, 768}, {(1024 - Map::LARGEUR) / 2, (768 - Map::HAUTEUR) / 2}},
+        {{1920, 1080}, {(1920 - Map::LARGEUR) / 2, (1080 - Map::HAUTEUR) / 2}},
+        {{Map::LARGEUR, Map::HAUTEUR}, {0, 0}},
+        {{640, 480}, {0, (480 - Map::HAUTEUR) / 2}},
+        {{Map::LARGEUR + 1, Map::HAUTEUR + 1}, {0, 0}},
+        {{320, 200}, {0, 0}},
     };
     for (const Cas& c : cas)
         EXPECT_EQ(Plateforme::placeFenetre(c.ecran), c.place) << c.ecran.x << "x" << c.ecran.y;
@@ -242,7 +271,7 @@ TEST_F(InfSystemTest, StartingAGameRestartsTheMusic)
 {
     commencer();
     m_systeme->checkEvent(appui(sf::Keyboard::Escape));
-    m_systeme->checkEvent(relache(400, 315));
+    m_systeme->checkEvent(relache(milieuDuBouton(InfSystem::PLACE_BAS)));
     ASSERT_EQ(m_systeme->getEtat(), InfSystem::ETAT_MENU);
     EXPECT_EQ(m_manager.getBGM().getStatus(), sf::Music::Paused);
     commencer();
@@ -288,7 +317,7 @@ TEST_F(InfSystemTest, PlayKeysReachTheSnake)
 
         // Back to the menu through the pause screen resets the snake.
         m_systeme->checkEvent(appui(sf::Keyboard::Escape));
-        m_systeme->checkEvent(relache(400, 315));
+        m_systeme->checkEvent(relache(milieuDuBouton(InfSystem::PLACE_BAS)));
         ASSERT_EQ(m_systeme->getEtat(), InfSystem::ETAT_MENU);
         ASSERT_EQ(snake().getTaille(), 7);
         ASSERT_EQ(snake().getMode(), Personnage::MODE_NORMAL);
@@ -317,8 +346,8 @@ TEST_F(InfSystemTest, LeavingTheFieldEndsTheGame)
     commencer();
     // The first release cuts the game-over picture short, the second one
     // dismisses the statistics screen.
-    evenements_x11::relacheBouton(m_fenetre, 400, 200);
-    evenements_x11::relacheBouton(m_fenetre, 400, 200);
+    evenements_x11::relacheBouton(m_fenetre, Map::LARGEUR / 2, Map::HAUTEUR / 2);
+    evenements_x11::relacheBouton(m_fenetre, Map::LARGEUR / 2, Map::HAUTEUR / 2);
     sortirParLeHaut();
     EXPECT_EQ(m_systeme->getEtat(), InfSystem::ETAT_MENU);
     EXPECT_TRUE(m_fenetre.isOpen());
@@ -350,7 +379,7 @@ TEST_F(InfSystemTest, TheFinishedGamesScoreStaysUntilTheNextGame)
 {
     commencer();
     Horloge::avancer(30.0);
-    evenements_x11::relacheBouton(m_fenetre, 400, 200);
+    evenements_x11::relacheBouton(m_fenetre, Map::LARGEUR / 2, Map::HAUTEUR / 2);
     evenements_x11::touche(m_fenetre, "a");
     sortirParLeHaut();
     ASSERT_EQ(m_systeme->getEtat(), InfSystem::ETAT_MENU);
@@ -368,7 +397,7 @@ TEST_F(InfSystemTest, TheStepThatRunsIntoTheBodyEndsTheGameInItsFrame)
 {
     commencer();
     // For the game over: a click cuts its picture short, a key ends the statistics.
-    evenements_x11::relacheBouton(m_fenetre, 400, 200);
+    evenements_x11::relacheBouton(m_fenetre, Map::LARGEUR / 2, Map::HAUTEUR / 2);
     evenements_x11::touche(m_fenetre, "a");
     // Up, right, then down onto the body: only the third step meets it.
     const sf::Keyboard::Key virages[] = {sf::Keyboard::Up, sf::Keyboard::Right, sf::Keyboard::Down};
@@ -391,14 +420,15 @@ TEST_F(InfSystemTest, TheStepThatRunsIntoTheBodyEndsTheGameInItsFrame)
 
 TEST_F(InfSystemTest, EachStateDrawsItsOwnScreen)
 {
-    EXPECT_EQ(pixelAffiche(5, 200), FOND_MENU);
-    EXPECT_EQ(pixelAffiche(400, 190), BOUTON);
-    EXPECT_EQ(pixelAffiche(305, 190), FOND_MENU);
+    const sf::Vector2i bordGauche(5, Map::HAUTEUR / 2);
+    EXPECT_EQ(pixelAffiche(bordGauche), FOND_MENU);
+    EXPECT_EQ(pixelAffiche(milieuDuBouton(InfSystem::PLACE_HAUT)), BOUTON);
+    EXPECT_EQ(pixelAffiche(surLeBouton(InfSystem::PLACE_HAUT, 5, HAUTEUR_BOUTON / 2)), FOND_MENU);
     commencer();
-    EXPECT_EQ(pixelAffiche(5, 200), FOND_JEU);
+    EXPECT_EQ(pixelAffiche(bordGauche), FOND_JEU);
     m_systeme->checkEvent(appui(sf::Keyboard::Escape));
-    EXPECT_EQ(pixelAffiche(5, 200), FOND_PAUSE);
-    EXPECT_EQ(pixelAffiche(400, 315), BOUTON);
+    EXPECT_EQ(pixelAffiche(bordGauche), FOND_PAUSE);
+    EXPECT_EQ(pixelAffiche(milieuDuBouton(InfSystem::PLACE_BAS)), BOUTON);
 }
 
 TEST_F(InfSystemTest, FrameRateTextShowsTheLastFrameOncePerSecond)
@@ -434,7 +464,7 @@ TEST_F(InfSystemTest, StopShowsTheOutroAndClosesTheWindow)
     EXPECT_EQ(m_systeme->getEtat(), InfSystem::ETAT_STOP);
     EXPECT_FALSE(m_fenetre.isOpen());
     EXPECT_TRUE(m_systeme->checkEvent(appui(sf::Keyboard::Escape)));
-    EXPECT_TRUE(m_systeme->checkEvent(relache(400, 190)));
+    EXPECT_TRUE(m_systeme->checkEvent(relache(milieuDuBouton(InfSystem::PLACE_HAUT))));
     EXPECT_FALSE(m_systeme->checkEvent(fermeture()));
     EXPECT_EQ(m_systeme->getEtat(), InfSystem::ETAT_STOP);
 }
@@ -455,7 +485,7 @@ TEST(InfSystemSansDonnees, RunsOnWithoutItsAssetFolder)
         for (int i = 0; i < 5; ++i)
             systeme.trame();
         // Nothing to click on, but Escape still quits.
-        EXPECT_TRUE(systeme.checkEvent(relache(400, 190)));
+        EXPECT_TRUE(systeme.checkEvent(relache(milieuDuBouton(InfSystem::PLACE_HAUT))));
         EXPECT_EQ(systeme.getEtat(), InfSystem::ETAT_MENU);
         EXPECT_FALSE(systeme.checkEvent(appui(sf::Keyboard::Escape)));
         systeme.stop();

@@ -33,6 +33,10 @@ namespace
 const char* const IMAGES[] = {"test", "test2",     "test3",  "test4",
                               "cut",  "pansement", "cortex", "soldes5"};
 const sf::Color FOND(150, 20, 20);
+// The farthest place a pickup is drawn at: its picture, one cell across, then
+// ends on the field's right and bottom edges.
+constexpr int X_MAX = Map::LARGEUR - Personnage::PAS;
+constexpr int Y_MAX = Map::HAUTEUR - Personnage::PAS;
 
 // The draw r that makes random(0, b) give v (the smallest one).
 int tiragePour(int v, int b)
@@ -43,7 +47,7 @@ int tiragePour(int v, int b)
 // The three draws that make creerEntity place a pickup of this kind there.
 std::vector<int> tiragesPour(int type, int x, int y)
 {
-    return {tiragePour(type, 10), tiragePour(x, 783), tiragePour(y, 383)};
+    return {tiragePour(type, 10), tiragePour(x, X_MAX), tiragePour(y, Y_MAX)};
 }
 
 class MapTest : public TerrainDeTest
@@ -53,11 +57,14 @@ class MapTest : public TerrainDeTest
     {
         TerrainDeTest::SetUp();
         for (const char* nom : IMAGES)
-            DossierDonnees::image(std::string("data\\graphics\\map\\entity\\") + nom + ".png", 17,
-                                  17, sf::Color::Yellow);
-        DossierDonnees::image("data\\graphics\\map\\background.png", 800, 400, FOND);
-        DossierDonnees::image("data\\graphics\\character\\tete.png", 17, 17);
-        DossierDonnees::image("data\\graphics\\character\\corps.png", 17, 17);
+            DossierDonnees::image(std::string("data\\graphics\\map\\entity\\") + nom + ".png",
+                                  Personnage::PAS, Personnage::PAS, sf::Color::Yellow);
+        DossierDonnees::image("data\\graphics\\map\\background.png", Map::LARGEUR, Map::HAUTEUR,
+                              FOND);
+        DossierDonnees::image("data\\graphics\\character\\tete.png", Personnage::PAS,
+                              Personnage::PAS);
+        DossierDonnees::image("data\\graphics\\character\\corps.png", Personnage::PAS,
+                              Personnage::PAS);
         DossierDonnees::son("data\\sounds\\croc.wav", 0.1f);
         // Draws come from the queue; once it is empty every draw is 0: test
         // pickups in the top-left corner, far from the snake.
@@ -115,23 +122,25 @@ using Liste = std::vector<std::pair<int, sf::Vector2f>>;
 TEST_F(MapTest, LoadsItsBackdropAndThreePickupsDrawnKindXYInTurn)
 {
     placer(1, 10, 20);
-    placer(7, 783, 383);
+    placer(7, X_MAX, Y_MAX);
     tirer({32767, 32767, 32767});
     charger();
     EXPECT_EQ(m_nombreTirages, 9);
-    EXPECT_EQ(pickups(), (Liste{{1, {10.f, 20.f}}, {7, {783.f, 383.f}}, {0, {784.f, 384.f}}}));
+    EXPECT_EQ(pickups(),
+              (Liste{{1, {10.f, 20.f}}, {7, {X_MAX, Y_MAX}}, {0, {X_MAX + 1, Y_MAX + 1}}}));
 
     s_fenetre->clear(sf::Color::Black);
     m_map.afficherBackground();
     m_map.afficherEntity();
     sf::Texture capture;
-    capture.create(800, 400);
+    capture.create(Map::LARGEUR, Map::HAUTEUR);
     capture.update(*s_fenetre);
     const sf::Image ecran = capture.copyToImage();
     EXPECT_EQ(ecran.getPixel(5, 5), FOND);
     EXPECT_EQ(ecran.getPixel(10, 20), sf::Color::Yellow);
-    EXPECT_EQ(ecran.getPixel(26, 36), sf::Color::Yellow);
-    EXPECT_EQ(ecran.getPixel(799, 399), sf::Color::Yellow);
+    EXPECT_EQ(ecran.getPixel(10 + Personnage::PAS - 1, 20 + Personnage::PAS - 1),
+              sf::Color::Yellow);
+    EXPECT_EQ(ecran.getPixel(Map::LARGEUR - 1, Map::HAUTEUR - 1), sf::Color::Yellow);
 }
 
 TEST_F(MapTest, KindsAndPlacesOverEveryDraw)
@@ -152,21 +161,21 @@ TEST_F(MapTest, KindsAndPlacesOverEveryDraw)
         ++ys[static_cast<int>(e.getSprite().getPosition().y)];
         if (r == 32766)
         {
-            EXPECT_EQ(e.getSprite().getPosition(), sf::Vector2f(783.f, 383.f));
+            EXPECT_EQ(e.getSprite().getPosition(), sf::Vector2f(X_MAX, Y_MAX));
         }
     }
     ASSERT_EQ(m_map.getNombreEntity(), 3u + 32768u);
     const std::map<int, int> attendu = {{0, 11916}, {1, 2979}, {2, 2979}, {3, 2979},
                                         {4, 2979},  {5, 2978}, {6, 2979}, {7, 2979}};
     EXPECT_EQ(types, attendu);
-    // Every place from 0 to 783 and to 383, and one step further only for the top draw.
-    ASSERT_EQ(xs.size(), 785u);
+    // Every place from 0 to X_MAX and to Y_MAX, and one further only for the top draw.
+    ASSERT_EQ(xs.size(), std::size_t{X_MAX + 2});
     EXPECT_EQ(xs.begin()->first, 0);
-    EXPECT_EQ(xs.rbegin()->first, 784);
+    EXPECT_EQ(xs.rbegin()->first, X_MAX + 1);
     EXPECT_EQ(xs.rbegin()->second, 1);
-    ASSERT_EQ(ys.size(), 385u);
+    ASSERT_EQ(ys.size(), std::size_t{Y_MAX + 2});
     EXPECT_EQ(ys.begin()->first, 0);
-    EXPECT_EQ(ys.rbegin()->first, 384);
+    EXPECT_EQ(ys.rbegin()->first, Y_MAX + 1);
     EXPECT_EQ(ys.rbegin()->second, 1);
 }
 

@@ -1,6 +1,7 @@
 #include "dossier_donnees.hpp"
 #include "fonctions.hpp"
 #include "horloge.hpp"
+#include "map.hpp"
 #include "personnage.hpp"
 #include "ressourcemanager.hpp"
 #include "terrain_de_test.hpp"
@@ -58,9 +59,9 @@ class PersonnageTest : public TerrainDeTest
         TerrainDeTest::SetUp();
         for (const std::string& chemin :
              {TETE, CORPS, TETE_HARDCORE, TETE_MEAT, CORPS_MEAT, TETE_CORTEX, CORPS_CORTEX})
-            DossierDonnees::image(chemin, 17, 17);
+            DossierDonnees::image(chemin, Personnage::PAS, Personnage::PAS);
         for (const std::string& chemin : CORPS_HARDCORE)
-            DossierDonnees::image(chemin, 17, 17);
+            DossierDonnees::image(chemin, Personnage::PAS, Personnage::PAS);
     }
 
     // Loaded on first use, so that a test can lay out its pictures before.
@@ -132,7 +133,9 @@ class PersonnageTest : public TerrainDeTest
             EXPECT_EQ(position(i), positions[i]) << "cell " << i;
             EXPECT_EQ(s.getDirection(i), GAUCHE) << "cell " << i;
             EXPECT_EQ(image(i), imageDe(i == 0 ? TETE : CORPS)) << "cell " << i;
-            EXPECT_EQ(s.getSprite(i).getTextureRect(), sf::IntRect(0, 0, 17, 17)) << "cell " << i;
+            EXPECT_EQ(s.getSprite(i).getTextureRect(),
+                      sf::IntRect(0, 0, Personnage::PAS, Personnage::PAS))
+                << "cell " << i;
         }
     }
 
@@ -600,7 +603,8 @@ TEST_F(PersonnageTest, CellsKeepTheSizeOfTheirFirstPicture)
     serpent().activerCortexMode();
     serpent().ajoutterQueue(1);
     for (unsigned int i = 0; i < 7; ++i)
-        EXPECT_EQ(serpent().getSprite(i).getTextureRect(), sf::IntRect(0, 0, 17, 17))
+        EXPECT_EQ(serpent().getSprite(i).getTextureRect(),
+                  sf::IntRect(0, 0, Personnage::PAS, Personnage::PAS))
             << "cell " << i;
     EXPECT_EQ(image(0), imageDe(TETE_CORTEX));
     EXPECT_EQ(image(6), imageDe(CORPS_CORTEX));
@@ -618,7 +622,7 @@ class AffichageTest : public PersonnageTest
         s_fenetre->clear(sf::Color::Black);
         serpent().afficher();
         sf::Texture capture;
-        capture.create(800, 400);
+        capture.create(Map::LARGEUR, Map::HAUTEUR);
         capture.update(*s_fenetre);
         return capture.copyToImage();
     }
@@ -641,7 +645,7 @@ TEST_F(AffichageTest, DrawsFromTheTailToTheHead)
     EXPECT_EQ(ecran.getPixel(525, 110), sf::Color::Red) << "the head covers the neck";
     for (unsigned int i = 1; i < 6; ++i)
     {
-        const unsigned int x = 520 + 17 * (i - 1) + 20;
+        const unsigned int x = 520 + Personnage::PAS * (i - 1) + 20;
         EXPECT_EQ(ecran.getPixel(x, 110), couleurs[(i - 1) % 3]) << "cell " << i;
     }
     EXPECT_EQ(ecran.getPixel(630, 110), couleurs[2]) << "tail";
@@ -649,7 +653,7 @@ TEST_F(AffichageTest, DrawsFromTheTailToTheHead)
 
 TEST_F(AffichageTest, MissingPicturesLeaveCellsInvisible)
 {
-    DossierDonnees::image(TETE_MEAT, 17, 17, sf::Color::Red);
+    DossierDonnees::image(TETE_MEAT, Personnage::PAS, Personnage::PAS, sf::Color::Red);
     std::filesystem::remove(Fonctions::cheminFichier(CORPS_MEAT));
     EXPECT_EQ(dessiner().getPixel(525, 105), sf::Color::White);
 

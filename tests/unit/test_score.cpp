@@ -1,6 +1,7 @@
 #include "dossier_donnees.hpp"
 #include "evenements_x11.hpp"
 #include "horloge.hpp"
+#include "map.hpp"
 #include "personnage.hpp"
 #include "ressourcemanager.hpp"
 #include "score.hpp"
@@ -148,7 +149,7 @@ class ScoreFenetre : public ::testing::Test
     ScoreFenetre()
     {
         Horloge::utiliserTempsManuel();
-        m_fenetre.create(sf::VideoMode(800, 400), "score", sf::Style::None);
+        m_fenetre.create(sf::VideoMode(Map::LARGEUR, Map::HAUTEUR), "score", sf::Style::None);
     }
     ~ScoreFenetre() override
     {
@@ -183,7 +184,7 @@ TEST_F(ScoreFenetre, HudShowsTheFontLoadedAfterConstruction)
     EXPECT_EQ(hud.getString(), "SCORE : 0\n\nCOMBO : 1");
     const sf::Image image = capture(m_fenetre);
     // Two lines of dark letters with an empty line between, in the top-left corner.
-    const int encre = pixelsProches(image, sf::Color::Black, 0, 0, 800, 400);
+    const int encre = pixelsProches(image, sf::Color::Black, 0, 0, Map::LARGEUR, Map::HAUTEUR);
     EXPECT_GT(encre, 100);
     EXPECT_EQ(pixelsProches(image, sf::Color::Black, 10, 10, 120, 70), encre);
     EXPECT_GT(pixelsProches(image, sf::Color::Black, 10, 10, 120, 25), 30);
@@ -373,8 +374,10 @@ class Statistiques : public ScoreFenetre
     {
         copierPolice();
         fond(COULEUR_FOND);
-        DossierDonnees::image("data\\graphics\\character\\tete.png", 17, 17);
-        DossierDonnees::image("data\\graphics\\character\\corps.png", 17, 17);
+        DossierDonnees::image("data\\graphics\\character\\tete.png", Personnage::PAS,
+                              Personnage::PAS);
+        DossierDonnees::image("data\\graphics\\character\\corps.png", Personnage::PAS,
+                              Personnage::PAS);
         m_snake.charger(&m_fenetre, &m_manager);
     }
 
@@ -385,7 +388,7 @@ class Statistiques : public ScoreFenetre
     }
     static void fond(sf::Color couleur)
     {
-        DossierDonnees::image(FOND, 800, 400, couleur);
+        DossierDonnees::image(FOND, Map::LARGEUR, Map::HAUTEUR, couleur);
     }
     static void casser(const char* chemin)
     {
@@ -397,7 +400,7 @@ class Statistiques : public ScoreFenetre
     // one frame before the key press that ends it; gives that frame.
     sf::Image montrer()
     {
-        evenements_x11::appuiBouton(m_fenetre, 400, 200);
+        evenements_x11::appuiBouton(m_fenetre, Map::LARGEUR / 2, Map::HAUTEUR / 2);
         evenements_x11::touche(m_fenetre, "a");
         m_score.afficherScores(m_fenetre, m_snake);
         return capture(m_fenetre);
@@ -443,7 +446,7 @@ TEST_F(Statistiques, ShowsTheFiguresOfTheGameOverItsBackdrop)
     m_snake.ajoutterQueue(5);
     Horloge::avancer(59.99);
 
-    evenements_x11::appuiBouton(m_fenetre, 400, 200);
+    evenements_x11::appuiBouton(m_fenetre, Map::LARGEUR / 2, Map::HAUTEUR / 2);
     evenements_x11::touche(m_fenetre, "a");
     evenements_x11::touche(m_fenetre, "b");
     m_score.afficherScores(m_fenetre, m_snake);
@@ -455,14 +458,14 @@ TEST_F(Statistiques, ShowsTheFiguresOfTheGameOverItsBackdrop)
     const sf::Image reference = attendu(59.99);
     ASSERT_EQ(image.getSize(), reference.getSize());
     int differents = 0;
-    for (unsigned int x = 0; x < 800; ++x)
-        for (unsigned int y = 0; y < 400; ++y)
+    for (unsigned int x = 0; x < Map::LARGEUR; ++x)
+        for (unsigned int y = 0; y < Map::HAUTEUR; ++y)
             differents += image.getPixel(x, y) != reference.getPixel(x, y);
     EXPECT_EQ(differents, 0);
     // Red figures on the upper card, white ones on the lower.
     EXPECT_GT(pixelsProches(image, ROUGE, 390, 110, 560, 150), 200);
     EXPECT_GT(pixelsProches(image, BLANC, 460, 240, 520, 330), 100);
-    EXPECT_EQ(pixelsProches(image, ROUGE, 0, 0, 389, 400), 0);
+    EXPECT_EQ(pixelsProches(image, ROUGE, 0, 0, 389, Map::HAUTEUR), 0);
     attendues(m_score, {123.75, 2.25f, 1, 1});
 }
 
@@ -482,16 +485,18 @@ TEST_F(Statistiques, EndsOnAnyKeyAClickOrACloseRequest)
         {"left button released",
          [](const sf::Window& f) { evenements_x11::relacheBouton(f, 10, 10, 1); }, true},
         {"right button released",
-         [](const sf::Window& f) { evenements_x11::relacheBouton(f, 790, 390, 3); }, true},
+         [](const sf::Window& f)
+         { evenements_x11::relacheBouton(f, Map::LARGEUR - 10, Map::HAUTEUR - 10, 3); },
+         true},
         {"close request", [](const sf::Window& f) { evenements_x11::demandeFermeture(f); }, false},
     };
     for (const Cas& c : cas)
     {
         SCOPED_TRACE(c.quoi);
         if (!m_fenetre.isOpen())
-            m_fenetre.create(sf::VideoMode(800, 400), "score", sf::Style::None);
+            m_fenetre.create(sf::VideoMode(Map::LARGEUR, Map::HAUTEUR), "score", sf::Style::None);
         // Queued before the screen opens; the press before it is not enough.
-        evenements_x11::appuiBouton(m_fenetre, 400, 200, 3);
+        evenements_x11::appuiBouton(m_fenetre, Map::LARGEUR / 2, Map::HAUTEUR / 2, 3);
         c.evenement(m_fenetre);
         m_score.afficherScores(m_fenetre, m_snake);
         EXPECT_EQ(m_fenetre.isOpen(), c.fenetreOuverte);
@@ -508,13 +513,13 @@ TEST_F(Statistiques, ReturnsAtOnceOnAClosedWindow)
 
 TEST_F(Statistiques, ReadsItsFontAndBackdropAtEveryCall)
 {
-    EXPECT_EQ(montrer().getPixel(20, 380), COULEUR_FOND);
+    EXPECT_EQ(montrer().getPixel(20, Map::HAUTEUR - 20), COULEUR_FOND);
     const sf::Color autre(200, 160, 40);
     fond(autre);
     std::filesystem::remove(DossierDonnees::fichier(POLICE));
     const sf::Image image = montrer();
-    EXPECT_EQ(image.getPixel(20, 380), autre);
-    EXPECT_EQ(pixelsProches(image, ROUGE, 0, 0, 800, 400), 0);
+    EXPECT_EQ(image.getPixel(20, Map::HAUTEUR - 20), autre);
+    EXPECT_EQ(pixelsProches(image, ROUGE, 0, 0, Map::LARGEUR, Map::HAUTEUR), 0);
 }
 
 TEST_F(Statistiques, MissingOrBrokenFilesLeaveTheirPartEmpty)
@@ -548,20 +553,20 @@ TEST_F(Statistiques, MissingOrBrokenFilesLeaveTheirPartEmpty)
         fond(COULEUR_FOND);
         c.preparer();
         const sf::Image image = montrer();
-        EXPECT_EQ(image.getPixel(20, 380), c.fond ? COULEUR_FOND : sf::Color::Black);
+        EXPECT_EQ(image.getPixel(20, Map::HAUTEUR - 20), c.fond ? COULEUR_FOND : sf::Color::Black);
         EXPECT_EQ(pixelsProches(image, ROUGE, 390, 110, 560, 150) > 200, c.textes);
         EXPECT_EQ(pixelsProches(image, BLANC, 460, 240, 520, 330) > 100, c.textes);
         if (!c.textes)
         {
-            EXPECT_EQ(pixelsProches(image, ROUGE, 0, 0, 800, 400), 0);
-            EXPECT_EQ(pixelsProches(image, BLANC, 0, 0, 800, 400), 0);
+            EXPECT_EQ(pixelsProches(image, ROUGE, 0, 0, Map::LARGEUR, Map::HAUTEUR), 0);
+            EXPECT_EQ(pixelsProches(image, BLANC, 0, 0, Map::LARGEUR, Map::HAUTEUR), 0);
         }
         EXPECT_TRUE(m_fenetre.isOpen());
     }
     // Still ended by a click or a close request.
     casser(POLICE);
     casser(FOND);
-    evenements_x11::relacheBouton(m_fenetre, 400, 200);
+    evenements_x11::relacheBouton(m_fenetre, Map::LARGEUR / 2, Map::HAUTEUR / 2);
     m_score.afficherScores(m_fenetre, m_snake);
     evenements_x11::demandeFermeture(m_fenetre);
     m_score.afficherScores(m_fenetre, m_snake);
