@@ -1,7 +1,9 @@
 #include "ecran.hpp"
 
 #include "InfSystem.hpp"
+#include "personnage.hpp"
 
+#include <cmath>
 #include <cstring>
 
 namespace ecran
@@ -60,5 +62,25 @@ const char* flecheDe(int direction)
 const char* lettreDe(int direction)
 {
     return toucheDe(direction, true);
+}
+
+namespace
+{
+// The float steps leave the quotient a hair past a whole number (0.7 / 0.1):
+// that hair is no press.
+int appuis(float ecart)
+{
+    return static_cast<int>(std::ceil(ecart / InfSystem::PAS_VITESSE_TEST - 1e-3f));
+}
+} // namespace
+
+int appuisPlusLent()
+{
+    return appuis(Personnage::TEMPS_MAX - Personnage::TEMPS_DEPART);
+}
+
+int appuisPlusVite()
+{
+    return appuis(Personnage::TEMPS_DEPART - Personnage::TEMPS_MIN);
 }
 } // namespace ecran

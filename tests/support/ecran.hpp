@@ -50,6 +50,11 @@ const char* nomX(sf::Keyboard::Key touche);
 // binds to a direction (Personnage::HAUT, ...).
 const char* flecheDe(int direction);
 const char* lettreDe(int direction);
+// How many presses of the slower test key take a new game's snake to the
+// slowest it can be, and of the faster one to the fastest: from the snake's
+// speed bounds and the test keys' step.
+int appuisPlusLent();
+int appuisPlusVite();
 } // namespace ecran
 
 #endif

@@ -12,7 +12,6 @@
 #include "personnage.hpp"
 #include "plateforme.hpp"
 
-#include <cmath>
 #include <iostream>
 #include <string>
 
@@ -85,12 +84,7 @@ int main()
         ligne((std::string("TOUCHE_TEST_") + t.nom).c_str(), ecran::nomX(t.touche));
     // How many presses of the slower test key take a new game's snake to
     // the slowest it can be, and of the faster one to the fastest.
-    const auto appuis = [](float ecart)
-    {
-        return std::to_string(
-            static_cast<int>(std::ceil(ecart / InfSystem::PAS_VITESSE_TEST - 1e-3f)));
-    };
-    ligne("APPUIS_PLUS_LENT", appuis(Personnage::TEMPS_MAX - Personnage::TEMPS_DEPART));
-    ligne("APPUIS_PLUS_VITE", appuis(Personnage::TEMPS_DEPART - Personnage::TEMPS_MIN));
+    ligne("APPUIS_PLUS_LENT", std::to_string(ecran::appuisPlusLent()));
+    ligne("APPUIS_PLUS_VITE", std::to_string(ecran::appuisPlusVite()));
     return 0;
 }
