@@ -17,21 +17,6 @@ const char* const MUSIQUE_JEU = "data\\sounds\\bgm.ogg";
 const float TEMPS_TRANSITION = 1.f;
 const float TEMPS_AFFICHAGE = 2.f;
 
-// The pictures of a menu screen. Both screens put their buttons at the same
-// places, one above the other.
-struct PlanMenu
-{
-    const char* fond;
-    const char* haut;
-    const char* bas;
-};
-const PlanMenu PLAN_PAUSE = {"data\\graphics\\window\\menu.png",
-                             "data\\graphics\\window\\continuer.png",
-                             "data\\graphics\\window\\retourmenu.png"};
-const PlanMenu PLAN_MENU = {"data\\graphics\\window\\background.png",
-                            "data\\graphics\\window\\commencer.png",
-                            "data\\graphics\\window\\quitter.png"};
-
 bool estRelacheSur(const sf::Event& Event, const sf::Sprite& bouton)
 {
     return Event.type == sf::Event::MouseButtonReleased &&
@@ -43,7 +28,7 @@ bool estEchap(const sf::Event& Event)
     return Event.type == sf::Event::KeyPressed && Event.key.code == sf::Keyboard::Escape;
 }
 
-EcranMenu construireMenu(RessourceManager& manager, const PlanMenu& plan)
+EcranMenu construireMenu(RessourceManager& manager, const InfSystem::PlanMenu& plan)
 {
     EcranMenu ecran;
     ecran.fond.setTexture(*manager.getImage(plan.fond));
@@ -91,6 +76,14 @@ const char* const InfSystem::TITRE_JEU = "Projet ZORLANE - TEST VERSION - v." ZO
 const char* const InfSystem::TITRE_OUTRO = "ZORLANE";
 const sf::Vector2f InfSystem::PLACE_HAUT(300.f, 150.f);
 const sf::Vector2f InfSystem::PLACE_BAS(300.f, 275.f);
+// Both screens put their buttons at the same places, one above the other.
+const InfSystem::PlanMenu InfSystem::PLAN_PAUSE = {"data\\graphics\\window\\menu.png",
+                                                   "data\\graphics\\window\\continuer.png",
+                                                   "data\\graphics\\window\\retourmenu.png"};
+const InfSystem::PlanMenu InfSystem::PLAN_MENU = {"data\\graphics\\window\\background.png",
+                                                  "data\\graphics\\window\\commencer.png",
+                                                  "data\\graphics\\window\\quitter.png"};
+const sf::Vector2f InfSystem::PLACE_FPS(700.f, 10.f);
 
 InfSystem::InfSystem(sf::RenderWindow& app, RessourceManager& manager)
     : m_etat(ETAT_MENU), m_oss(std::ios::out), m_App(app), m_RManager(manager),
@@ -106,8 +99,8 @@ InfSystem::InfSystem(sf::RenderWindow& app, RessourceManager& manager)
 
     m_FPS.setFont(m_Font);
     m_FPS.setFillColor(sf::Color(0, 0, 0, 255));
-    m_FPS.setPosition(700.f, 10.f);
-    m_FPS.setCharacterSize(15);
+    m_FPS.setPosition(PLACE_FPS);
+    m_FPS.setCharacterSize(TAILLE_FPS);
 
     m_PAUSE = construireMenu(m_RManager, PLAN_PAUSE);
     m_MENU = construireMenu(m_RManager, PLAN_MENU);

@@ -39,6 +39,22 @@ class InfSystem
     static const sf::Vector2f PLACE_HAUT;
     static const sf::Vector2f PLACE_BAS;
 
+    // The pictures of a menu screen, as the game's paths: its backdrop, its
+    // upper button (start or resume) and its lower one (quit or back to the menu).
+    struct PlanMenu
+    {
+        const char* fond;
+        const char* haut;
+        const char* bas;
+    };
+    static const PlanMenu PLAN_MENU;
+    static const PlanMenu PLAN_PAUSE;
+
+    // Where the frame-rate text starts, in the top-right corner, and its
+    // character size; the text grows to the right.
+    static const sf::Vector2f PLACE_FPS;
+    static constexpr unsigned int TAILLE_FPS = 15;
+
     // Steering keys of the play state, with the keypad direction each one asks for.
     struct ToucheDirection
     {

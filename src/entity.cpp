@@ -71,7 +71,7 @@ Entity::Entity(sf::RenderWindow& app, RessourceManager& ressourceManager, int ty
     : m_type(typeValide(type)), m_x(x), m_y(y), m_dureeDeVie(DUREE_DE_VIE), m_App(app),
       m_Sprite(new sf::Sprite), m_RManager(ressourceManager)
 {
-    m_Sprite->setTexture(*m_RManager.getImage(std::string(DOSSIER_IMAGES) + SORTES[m_type].image));
+    m_Sprite->setTexture(*m_RManager.getImage(image(m_type)));
     m_Sprite->setPosition(m_x, m_y);
     m_Clock.restart();
 }
@@ -83,9 +83,8 @@ Entity::~Entity()
 
 void Entity::estPris(Personnage& Joueur, Score& Score)
 {
-    const Sorte& sorte = SORTES[m_type];
-    if (sorte.modeDejaPris != Joueur.getMode())
-        for (const Action& a : sorte.actions)
+    if (modeDonne(m_type) != Joueur.getMode())
+        for (const Action& a : SORTES[m_type].actions)
         {
             if (a.effet == nullptr)
                 break;
@@ -93,6 +92,16 @@ void Entity::estPris(Personnage& Joueur, Score& Score)
         }
     // Read after the effects: the cortex pickup itself already sounds like cortex.
     m_RManager.joueSon(Joueur.getMode() == Personnage::MODE_CORTEX ? SON_CORTEX : SON_CROC);
+}
+
+std::string Entity::image(int type)
+{
+    return std::string(DOSSIER_IMAGES) + SORTES[typeValide(type)].image;
+}
+
+std::optional<int> Entity::modeDonne(int type)
+{
+    return SORTES[typeValide(type)].modeDejaPris;
 }
 
 void Entity::afficher()

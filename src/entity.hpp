@@ -4,6 +4,8 @@
 #include "horloge.hpp"
 
 #include <SFML/Graphics.hpp>
+#include <optional>
+#include <string>
 
 class Personnage;
 class RessourceManager;
@@ -19,6 +21,12 @@ class Entity
     // Seconds a pickup lies on the field, and how long it blinks before it goes.
     static constexpr float DUREE_DE_VIE = 15.f;
     static constexpr float DUREE_CLIGNOTEMENT = 4.f;
+
+    // The picture of a kind, as the game's path; any other kind shows TYPE_TEST's.
+    static std::string image(int type);
+    // The mode that a kind's pickup switches the snake to, if it is a mode's
+    // pickup: for a snake already in that mode it does nothing at all.
+    static std::optional<int> modeDonne(int type);
 
     Entity(sf::RenderWindow& app, RessourceManager& ressourceManager, int type, float x, float y);
     ~Entity();

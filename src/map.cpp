@@ -9,9 +9,6 @@ namespace
 {
 // The field keeps this many pickups; each one that goes is replaced at once.
 const int ENTITES_DEPART = 3;
-// The head's box is pulled in this far on each side before it meets a pickup,
-// so that a pickup is taken only when the head really stands on it.
-const int MARGE_ENTITE = 10;
 // Kinds are drawn over 0..10: every draw above the last kind gives the test
 // pickup, which thus comes out about four times as often as each other kind.
 const int TIRAGE_TYPE = 10;
@@ -33,6 +30,11 @@ bool estOpaque(const sf::Texture& image)
 }
 } // namespace
 
+const char* const Map::IMAGE_FOND = "data\\graphics\\map\\background.png";
+const sf::FloatRect Map::CHAMP_REPERE(0.f, -static_cast<float>(Personnage::PAS),
+                                      static_cast<float>(LARGEUR - Personnage::PAS),
+                                      static_cast<float>(HAUTEUR));
+
 Map::Map()
     : m_App(nullptr), m_fusionBackground(sf::BlendAlpha), m_RManager(nullptr), m_Score(nullptr)
 {
@@ -48,7 +50,7 @@ bool Map::charger(RessourceManager* manager, sf::RenderWindow* app, Score* Score
     m_RManager = manager;
     m_App = app;
     m_Score = Score;
-    const sf::Texture& fond = *m_RManager->getImage("data\\graphics\\map\\background.png");
+    const sf::Texture& fond = *m_RManager->getImage(IMAGE_FOND);
     m_Background.setTexture(fond);
     m_fusionBackground = estOpaque(fond) ? sf::BlendNone : sf::BlendAlpha;
     creerEntity(ENTITES_DEPART);
@@ -72,13 +74,9 @@ void Map::afficherEntity()
         entity->afficher();
 }
 
-// The field stops one step short of the right and bottom edges, and lets the
-// head's reference point (8 pixels below its corner) reach one step above the top.
 bool Map::peuxContinuer(Personnage& Joueur)
 {
-    const float pas = static_cast<float>(Personnage::PAS);
-    const sf::Vector2f p = Joueur.getPosition();
-    return p.x >= 0.f && p.y >= -pas && p.x < LARGEUR - pas && p.y < HAUTEUR - pas;
+    return CHAMP_REPERE.contains(Joueur.getPosition());
 }
 
 void Map::collisionAvecEntity(Personnage& Joueur)

@@ -17,6 +17,15 @@ class Map
     // The field is the whole window.
     static constexpr int LARGEUR = 800;
     static constexpr int HAUTEUR = 400;
+    // The field's backdrop, as the game's path.
+    static const char* const IMAGE_FOND;
+    // Where the head's reference point may stand (right and bottom edges left
+    // out): the field stops one step short of the right and bottom edges, and
+    // lets the point, below the head's corner, reach one step above the top.
+    static const sf::FloatRect CHAMP_REPERE;
+    // The head's box is pulled in this far on each side before it meets a
+    // pickup, so that a pickup is taken only when the head really stands on it.
+    static constexpr int MARGE_ENTITE = 10;
 
     Map();
     ~Map();

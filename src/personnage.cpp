@@ -10,8 +10,6 @@
 namespace
 {
 const float PAS = static_cast<float>(Personnage::PAS);
-// The head stands off the body's lattice; its reference point is lower.
-const float DECALAGE_REPERE = 8.f;
 // Self-collision lives partly in the art: the body's box, pulled in by this
 // margin, only catches the cell the head enters because the body pictures are
 // 20 x 23 with the 17 x 17 cell in their top-left corner (see BODY_BOX in
@@ -54,44 +52,17 @@ bool estDemiTour(int precedente, int demandee)
     return avant != nullptr && apres != nullptr && avant->pas + apres->pas == sf::Vector2f();
 }
 
-struct Mode
-{
-    int code;
-    const char* tete;
-    const char* corps; // null: each body cell draws its own
-    const char* musique;
-};
-const Mode MODES[] = {
-    {Personnage::MODE_NORMAL, "data\\graphics\\character\\tete.png",
-     "data\\graphics\\character\\corps.png", "data\\sounds\\bgm.ogg"},
-    {Personnage::MODE_HARDCORE, "data\\graphics\\character\\tetehardcore.png", nullptr,
-     "data\\sounds\\bgmhardcore.ogg"},
-    {Personnage::MODE_MEAT, "data\\graphics\\character\\tetemeat.png",
-     "data\\graphics\\character\\corpsmeat.png", "data\\sounds\\bgmmeat.ogg"},
-    {Personnage::MODE_CORTEX, "data\\graphics\\character\\tetecortex.png",
-     "data\\graphics\\character\\corpscortex.png", "data\\sounds\\bgmcortex.ogg"},
-};
+using Apparence = Personnage::Apparence;
 
-const Mode& modeDe(int code)
+const Apparence& modeDe(int code)
 {
-    const auto trouve = std::find_if(std::begin(MODES), std::end(MODES),
-                                     [code](const Mode& m) { return m.code == code; });
-    return trouve != std::end(MODES) ? *trouve : MODES[0];
+    const auto& a = Personnage::APPARENCES;
+    const auto trouve =
+        std::find_if(a.begin(), a.end(), [code](const Apparence& m) { return m.mode == code; });
+    return trouve != a.end() ? *trouve : a[0];
 }
 
-// Hardcore body pictures by the value of random(0, 5): half the cells show the
-// plain one, a sixth each a variant; 6, which comes out once in 32768 draws,
-// and anything a replaced generator might give, show the plain one too.
 const char* const CORPS_HARDCORE = "data\\graphics\\character\\corpshardcore.png";
-const char* const CORPS_HARDCORE_PAR_TIRAGE[] = {
-    CORPS_HARDCORE,
-    CORPS_HARDCORE,
-    "data\\graphics\\character\\corpshardcore2.png",
-    "data\\graphics\\character\\corpshardcore3.png",
-    "data\\graphics\\character\\corpshardcore4.png",
-    CORPS_HARDCORE,
-    CORPS_HARDCORE,
-};
 
 // A missing file gives an empty picture, and a cell that shows one must stay
 // invisible; drawn as is, it would be a plain white square once the cell has
@@ -105,10 +76,36 @@ bool montreUneImage(const sf::Sprite& sprite)
 const char* corpsHardcoreTire()
 {
     const int tirage = Fonctions::random(0, 5);
-    const int nombre = static_cast<int>(std::size(CORPS_HARDCORE_PAR_TIRAGE));
-    return tirage >= 0 && tirage < nombre ? CORPS_HARDCORE_PAR_TIRAGE[tirage] : CORPS_HARDCORE;
+    const auto& corps = Personnage::CORPS_HARDCORE_PAR_TIRAGE;
+    const int nombre = static_cast<int>(corps.size());
+    return tirage >= 0 && tirage < nombre ? corps[static_cast<std::size_t>(tirage)]
+                                          : CORPS_HARDCORE;
 }
 } // namespace
+
+const std::array<Personnage::Apparence, 4> Personnage::APPARENCES = {{
+    {MODE_NORMAL, "data\\graphics\\character\\tete.png", "data\\graphics\\character\\corps.png",
+     "data\\sounds\\bgm.ogg"},
+    {MODE_HARDCORE, "data\\graphics\\character\\tetehardcore.png", nullptr,
+     "data\\sounds\\bgmhardcore.ogg"},
+    {MODE_MEAT, "data\\graphics\\character\\tetemeat.png",
+     "data\\graphics\\character\\corpsmeat.png", "data\\sounds\\bgmmeat.ogg"},
+    {MODE_CORTEX, "data\\graphics\\character\\tetecortex.png",
+     "data\\graphics\\character\\corpscortex.png", "data\\sounds\\bgmcortex.ogg"},
+}};
+
+// Half the cells show the plain hardcore picture, a sixth each a variant; 6,
+// which comes out once in 32768 draws, and anything a replaced generator might
+// give, show the plain one too.
+const std::array<const char*, 7> Personnage::CORPS_HARDCORE_PAR_TIRAGE = {{
+    CORPS_HARDCORE,
+    CORPS_HARDCORE,
+    "data\\graphics\\character\\corpshardcore2.png",
+    "data\\graphics\\character\\corpshardcore3.png",
+    "data\\graphics\\character\\corpshardcore4.png",
+    CORPS_HARDCORE,
+    CORPS_HARDCORE,
+}};
 
 Personnage::Personnage()
     : m_tempsEntreDeplacement(TEMPS_DEPART), m_mode(MODE_NORMAL), m_App(nullptr),
@@ -132,7 +129,7 @@ void Personnage::charger(sf::RenderWindow* app, RessourceManager* RM)
     // Straight to the normal pictures: the music is the game loop's business
     // when a game starts.
     m_mode = MODE_NORMAL;
-    const Mode& normal = modeDe(MODE_NORMAL);
+    const Apparence& normal = modeDe(MODE_NORMAL);
     ajoutterCellule(DIRECTION_DEPART, *m_RManager->getImage(normal.tete), POSITION_TETE);
     ajoutterCellule(DIRECTION_DEPART, *m_RManager->getImage(normal.corps), POSITION_COU);
     ajoutterQueue(CELLULES_DEPART);
@@ -256,7 +253,7 @@ sf::Vector2f Personnage::getPosition() const
 {
     if (m_Sprite.empty())
         return {};
-    return m_Sprite.front()->getPosition() + sf::Vector2f(0.f, DECALAGE_REPERE);
+    return m_Sprite.front()->getPosition() + sf::Vector2f(0.f, static_cast<float>(DECALAGE_REPERE));
 }
 
 sf::Sprite Personnage::getSprite(unsigned int id) const
@@ -359,7 +356,7 @@ void Personnage::changerMode(int mode)
     if (m_mode == mode)
         return;
     m_mode = mode;
-    const Mode& m = modeDe(mode);
+    const Apparence& m = modeDe(mode);
     // A cell keeps the size of its first picture: setTexture without resetting
     // the rectangle.
     if (!m_Sprite.empty())

@@ -5,6 +5,7 @@
 #include "horloge.hpp"
 
 #include <SFML/Graphics.hpp>
+#include <array>
 #include <vector>
 
 class RessourceManager;
@@ -28,6 +29,21 @@ class Personnage
 
     // Length of one step, in pixels: the side of a cell.
     static constexpr int PAS = 17;
+    // The head stands off the body's lattice: its reference point, where the
+    // field and the pickups look for it, is this many pixels below its corner.
+    static constexpr int DECALAGE_REPERE = 8;
+
+    // Each mode's pictures and music, as the game's paths.
+    struct Apparence
+    {
+        int mode;
+        const char* tete;
+        const char* corps; // null: each body cell draws one of CORPS_HARDCORE_PAR_TIRAGE
+        const char* musique;
+    };
+    static const std::array<Apparence, 4> APPARENCES;
+    // Hardcore body pictures by the value of random(0, 5).
+    static const std::array<const char*, 7> CORPS_HARDCORE_PAR_TIRAGE;
 
     // Seconds between two steps: at the start of a game, and the bounds that
     // pickups and the test keys keep it within (the fastest and the slowest snake).

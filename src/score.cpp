@@ -9,28 +9,11 @@ const char* const FOND_STATISTIQUES = "data\\graphics\\window\\stats.png";
 
 // The score text is rebuilt four times a second at most, not every frame.
 const float RAFRAICHISSEMENT_HUD = 0.25f;
-const sf::Vector2f POSITION_HUD(10.f, 10.f);
-const unsigned int TAILLE_HUD = 15;
-const sf::Color COULEUR_HUD(0, 0, 0, 255);
 
 // The statistics backdrop carries the captions; each figure goes just after
 // its own, in the backdrop's light card (red) or dark card (white).
 const sf::Color ROUGE(235, 0, 0, 255);
 const sf::Color BLANC(255, 255, 255, 255);
-struct PlaceTexte
-{
-    sf::Vector2f position;
-    unsigned int taille;
-    sf::Color couleur;
-};
-const PlaceTexte PLACES_STATISTIQUES[] = {
-    {{390.f, 110.f}, 30, ROUGE}, // score
-    {{390.f, 155.f}, 18, ROUGE}, // multiplier
-    {{390.f, 187.f}, 12, ROUGE}, // duration
-    {{460.f, 240.f}, 18, BLANC}, // pickups eaten
-    {{460.f, 272.f}, 18, BLANC}, // transformations
-    {{460.f, 305.f}, 18, BLANC}, // length
-};
 
 // Scores and durations are shown without their fraction, cut toward zero.
 long long tronque(double valeur)
@@ -55,6 +38,16 @@ bool fermeLesStatistiques(sf::RenderWindow& App, const sf::Event& Event)
 } // namespace
 
 const char* const Score::POLICE = "data\\fonts\\zorlane.ttf";
+const Score::PlaceTexte Score::PLACE_HUD = {{10.f, 10.f}, 15, sf::Color(0, 0, 0, 255)};
+
+const std::array<Score::PlaceTexte, Score::NOMBRE_FIGURES> Score::PLACES_STATISTIQUES = {{
+    {{390.f, 110.f}, 30, ROUGE}, // score
+    {{390.f, 155.f}, 18, ROUGE}, // multiplier
+    {{390.f, 187.f}, 12, ROUGE}, // duration
+    {{460.f, 240.f}, 18, BLANC}, // pickups eaten
+    {{460.f, 272.f}, 18, BLANC}, // transformations
+    {{460.f, 305.f}, 18, BLANC}, // length
+}};
 
 Score::Score(sf::Font* Font)
     : m_objetsManges(0), m_transformations(0), m_score(0.0), m_multiplier(1.f), m_Font(Font)
@@ -65,9 +58,9 @@ Score::Score(sf::Font* Font)
     // keeps a text without one, which draws nothing.
     if (m_Font != nullptr)
         m_Score.setFont(*m_Font);
-    m_Score.setFillColor(COULEUR_HUD);
-    m_Score.setPosition(POSITION_HUD);
-    m_Score.setCharacterSize(TAILLE_HUD);
+    m_Score.setFillColor(PLACE_HUD.couleur);
+    m_Score.setPosition(PLACE_HUD.position);
+    m_Score.setCharacterSize(PLACE_HUD.taille);
 }
 
 void Score::reinitialiser()
@@ -83,12 +76,17 @@ void Score::afficher(sf::RenderWindow* App)
 {
     if (m_Clock.getElapsedTime() > RAFRAICHISSEMENT_HUD)
     {
-        m_oss.str("");
-        m_oss << "SCORE : " << tronque(m_score) << "\n\nCOMBO : " << m_multiplier;
-        m_Score.setString(m_oss.str());
+        m_Score.setString(texteHud());
         m_Clock.restart();
     }
     App->draw(m_Score);
+}
+
+std::string Score::texteHud()
+{
+    m_oss.str("");
+    m_oss << "SCORE : " << tronque(m_score) << "\n\nCOMBO : " << m_multiplier;
+    return m_oss.str();
 }
 
 void Score::ajoutterPoints(int points)
@@ -110,15 +108,15 @@ void Score::multiplierScore(float facteur)
     ++m_objetsManges;
 }
 
-std::array<sf::Text, 6> Score::textesScores(const sf::Font& Font, double dureePartie, int taille)
+std::array<sf::Text, Score::NOMBRE_FIGURES> Score::textesScores(const sf::Font& Font,
+                                                                double dureePartie, int taille)
 {
-    std::array<sf::Text, 6> textes;
-    std::size_t rang = 0;
-    // Makes what the stream holds the next figure, in its place, and empties the stream.
-    const auto figure = [&]()
+    std::array<sf::Text, NOMBRE_FIGURES> textes;
+    // Makes what the stream holds that figure, in its place, and empties the stream.
+    const auto figure = [&](Figure rang)
     {
         const PlaceTexte& place = PLACES_STATISTIQUES[rang];
-        sf::Text& texte = textes[rang++];
+        sf::Text& texte = textes[rang];
         texte.setString(m_oss.str());
         texte.setPosition(place.position);
         texte.setCharacterSize(place.taille);
@@ -128,17 +126,17 @@ std::array<sf::Text, 6> Score::textesScores(const sf::Font& Font, double dureePa
     };
     m_oss.str("");
     m_oss << tronque(m_score) << " points";
-    figure();
+    figure(FIGURE_SCORE);
     m_oss << m_multiplier << " X";
-    figure();
+    figure(FIGURE_MULTIPLICATEUR);
     m_oss << tronque(dureePartie) << " secs";
-    figure();
+    figure(FIGURE_DUREE);
     m_oss << m_objetsManges;
-    figure();
+    figure(FIGURE_OBJETS);
     m_oss << m_transformations;
-    figure();
+    figure(FIGURE_TRANSFORMATIONS);
     m_oss << taille;
-    figure();
+    figure(FIGURE_LONGUEUR);
     return textes;
 }
 
@@ -158,7 +156,8 @@ void Score::afficherScores(sf::RenderWindow& App, Personnage& Joueur)
     // Text in a font that did not load still leaves a dot where each figure
     // starts: without the font the figures are left out.
     const bool policeLue = Fonctions::chargerFichier(Font, POLICE);
-    const std::array<sf::Text, 6> textes = textesScores(Font, dureePartie, Joueur.getTaille());
+    const std::array<sf::Text, NOMBRE_FIGURES> textes =
+        textesScores(Font, dureePartie, Joueur.getTaille());
     sf::Texture Background_;
     Fonctions::chargerFichier(Background_, FOND_STATISTIQUES);
     Background_.setSmooth(false);

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <sstream>
+#include <string>
 
 class Personnage;
 
@@ -18,6 +19,30 @@ class Score
     // The game's font: the controller's, lent to the score text, and the one
     // the statistics screen reads afresh.
     static const char* const POLICE;
+
+    // Where a text of the score goes: its top-left corner, its character size
+    // and its colour.
+    struct PlaceTexte
+    {
+        sf::Vector2f position;
+        unsigned int taille;
+        sf::Color couleur;
+    };
+    // The score text of play, over the field's top-left corner.
+    static const PlaceTexte PLACE_HUD;
+    // The statistics screen's figures, in drawing order; PLACES_STATISTIQUES
+    // holds the place of each.
+    enum Figure
+    {
+        FIGURE_SCORE,
+        FIGURE_MULTIPLICATEUR,
+        FIGURE_DUREE,
+        FIGURE_OBJETS,
+        FIGURE_TRANSFORMATIONS,
+        FIGURE_LONGUEUR,
+        NOMBRE_FIGURES
+    };
+    static const std::array<PlaceTexte, NOMBRE_FIGURES> PLACES_STATISTIQUES;
 
     explicit Score(sf::Font* Font);
     Score(const Score&) = delete;
@@ -37,10 +62,14 @@ class Score
     // Seconds since the score was last reset.
     float getDureePartie() const;
     const sf::Text& getTexteScore() const;
+    // What the score text of play shows for the score as it stands: the score,
+    // then the combo multiplier lower down.
+    std::string texteHud();
 
-    // The statistics screen's six figures, in drawing order: score,
-    // multiplier, duration, pickups eaten, transformations and length.
-    std::array<sf::Text, 6> textesScores(const sf::Font& Font, double dureePartie, int taille);
+    // The statistics screen's figures, in drawing order: score, multiplier,
+    // duration, pickups eaten, transformations and length.
+    std::array<sf::Text, NOMBRE_FIGURES> textesScores(const sf::Font& Font, double dureePartie,
+                                                      int taille);
 
   private:
     std::int32_t m_objetsManges;
