@@ -1,97 +1,24 @@
 #!/usr/bin/env bash
-# The whole game on a player's desktop: a display of its own with a window
-# manager (openbox) and a sound server (PulseAudio with a null sink), each
-# started here as its own process. The end-to-end scenarios run there with
-# the sound checked as it reaches the server; then what a desktop shows: the
-# windows' icon and WM_CLASS, another window taking the focus during play,
-# the game minimised.
+# What a player's desktop shows of the game, on a desktop of the scenario's
+# own (openbox, PulseAudio with a null sink): the windows' icon and class,
+# as the window manager took them in; another window taking the focus during
+# play; the game minimised.
 #
-# Usage: bureau.sh GAME CLOSE_HELPER SOURCE_DIR [--scenarios-seuls] [SCENARIO...]
-#   SCENARIO  the end-to-end scenarios to run (e2e.sh's; default all of
-#             them, "-" none)
-#   --scenarios-seuls  the scenarios alone, without the desktop cases after
-#             them (the test command runs each scenario and the cases as
-#             tests of their own, side by side)
-# Needs openbox, pulseaudio, pulseaudio-utils, wmctrl, xdotool, x11-utils,
-# xvfb, imagemagick and sox; the screen knowledge ($ZORLANE_ECRAN), as ctest
-# gives it.
-
-# "check && ok ... || echec ..." is meant: ok only prints.
-# shellcheck disable=SC2015
+# Usage: bureau.sh [--bureau] GAME CLOSE_HELPER [RUN_DIR] (tests/support/partie.sh;
+# the desktop is always its own)
 set -uo pipefail
+. "$(dirname "$0")/../support/scenario.sh"
+. "$SOURCES/tests/support/partie.sh"
+[ "${1:-}" = --bureau ] || set -- --bureau "$@"
+partie_debut "$@"
+exiger xwininfo xmessage
 
-if [ $# -lt 3 ]; then
-    echo "usage: $0 GAME CLOSE_HELPER SOURCE_DIR [SCENARIO...]" >&2
-    exit 2
-fi
-JEU=$(realpath "$1")
-FERMER=$(realpath "$2")
-SOURCES=$(realpath "$3")
-shift 3
-SCENARIOS_SEULS=""
-[ "${1:-}" = --scenarios-seuls ] && SCENARIOS_SEULS=oui && shift
-ICI=$(dirname "$(realpath "$0")")
-
-for outil in Xvfb openbox pulseaudio pactl parecord wmctrl xdotool xprop xwininfo import compare sox; do
-    command -v "$outil" >/dev/null || { echo "FAILED: $outil is not installed" >&2; exit 1; }
-done
-
-. "$SOURCES/tests/support/scenario.sh"
-. "$SOURCES/tests/support/bureau.sh"
-PID_JEU=""
-fin() {
-    arreter_jeu
-    bureau_fin
-}
-trap fin EXIT
-fatal() {
-    echo "FAILED: $*" >&2
-    [ -s "$BUREAU/jeu.log" ] && sed 's/^/  game: /' "$BUREAU/jeu.log" >&2
-    exit 1
-}
-
-bureau_ecran 1024x768x24 || fatal "no display"
-bureau_openbox || fatal "no window manager"
-bureau_pulse || fatal "no sound server"
-echo "display $DISPLAY, window manager $(wmctrl -m | awk '/^Name/ { print $2 }'), sound server $PULSE_SERVER"
-
-# ------------------------------------------------ the end-to-end scenarios
-
-if [ "${1:-}" != - ]; then
-    etape "the end-to-end scenarios under openbox, with the sound going to PulseAudio"
-    E2E_SON=pulse bash "$ICI/e2e.sh" "$JEU" "$FERMER" "$SOURCES" "$SOURCES" "$@" ||
-        echec "the end-to-end scenarios"
-fi
-if [ -n "$SCENARIOS_SEULS" ]; then
-    ((ECHECS == 0)) || exit 1
-    exit 0
-fi
-
-# ------------------------------------------------------- the desktop cases
-
-lancer() {
-    : >"$BUREAU/jeu.log"
-    (cd "$SOURCES" && exec timeout 120 env ALSOFT_DRIVERS=pulse "$JEU") >>"$BUREAU/jeu.log" 2>&1 &
-    PID_JEU=$!
-}
-
-# The pause screen as composed from its pictures, the frame-rate corner left out.
-composer_ecrans "$SOURCES/data" "$BUREAU"
 # True when window $1 shows the pause screen (under 1% of its pixels differing).
-montre_pause() {
-    import -window "$1" "$BUREAU/capture.ppm" 2>/dev/null || return 1
-    montre_pause_capture
-}
-montre_pause_capture() {
-    masquer "$BUREAU/capture.ppm" "$BUREAU/capture.ppm"
-    local n
-    n=$(compare -metric AE -fuzz 5% "$BUREAU/capture.ppm" "$BUREAU/pause.ppm" null: 2>&1)
-    [ "$n" = "${n//[^0-9]/}" ] && ((n < ECRAN_PIXELS / 100))
-}
+montre_pause() { comparer "$1" pause && vrai "$ECART" '<' 1; }
 
 # Escape, with window $1 in the pause screen and the focus: play goes on.
 reprendre() {
-    xdotool key Escape
+    touche "$1" Escape
     sleep 0.5
     montre_pause "$1" && echec "Escape did not resume the game" || ok "Escape resumes the game"
 }
@@ -102,7 +29,7 @@ reprendre() {
 # second of wall time could hold a few milliseconds of sound, silent between
 # two notes.
 niveau() {
-    local fichier=$BUREAU/extrait.wav pid octets
+    local fichier=$TMP/extrait.wav pid octets
     rm -f "$fichier"
     parecord --device=test.monitor --file-format=wav --format=s16le --channels=2 \
         --rate=44100 "$fichier" &
@@ -135,33 +62,37 @@ niveau_son() {
 # ZORLANE_ICONE_X as "WIDTH HEIGHT").
 CLASSE_X=${ZORLANE_CLASSE_X:-$CLASSE_FENETRE}
 ICONE_X=${ZORLANE_ICONE_X:-128 128}
-# The icon and class of window $1, the $2 incarnation.
+# The icon and class of window $1, the $2 incarnation: on the window, and as
+# the window manager read them when it took the window in (openbox keeps
+# what it read in _OB_APP_*).
 verifier_icone_classe() {
-    local classe icone
+    local classe vue icone
     classe=$(bureau_classe "$1")
     [ "$classe" = "\"$CLASSE_X\", \"$CLASSE_X\"" ] && ok "the $2 window's WM_CLASS is $classe" ||
         echec "the $2 window's WM_CLASS is '$classe', not \"$CLASSE_X\", \"$CLASSE_X\""
+    vue=$(t xprop -id "$1" _OB_APP_NAME _OB_APP_CLASS | sed 's/^[^=]*= //' | paste -sd, -)
+    [ "$vue" = "\"$CLASSE_X\",\"$CLASSE_X\"" ] &&
+        ok "the window manager took the $2 window in as $vue" ||
+        echec "the window manager took the $2 window in as '$vue', not $CLASSE_X"
     icone=$(bureau_icone "$1")
     [ "$icone" = "$ICONE_X" ] && ok "the $2 window carries a ${ICONE_X/ /x} _NET_WM_ICON" ||
         echec "the $2 window's _NET_WM_ICON starts with '$icone', not $ICONE_X"
 }
 
 etape "icon and WM_CLASS of the intro, play and outro windows"
-lancer
-intro=$(bureau_fenetre "$TITRE_JEU" 15) || fatal "no intro window"
-verifier_icone_classe "$intro" intro
+lancer ALSOFT_DRIVERS=pulse
+attendre_intro
+verifier_icone_classe "$INTRO" intro
 sleep 0.3
-xdotool windowactivate --sync "$intro" key Escape 2>/dev/null
-jeu=$(bureau_fenetre "$TITRE_JEU" 10 "$intro") || fatal "no play window after Escape in the intro"
+touche "$INTRO" Escape
+attendre_fenetre "$TITRE_JEU" avec 10 "$INTRO" || fatal "no play window after Escape in the intro"
+jeu=$FENETRE
 verifier_icone_classe "$jeu" play
 read -r x y <<<"$(bureau_position "$jeu")"
 ok "the play window stands at $x,$y"
 
 etape "another window takes the focus during play"
-# The start button is opaque at its centre; keypad plus slows the snake down.
-xdotool mousemove --window "$jeu" $(decaler "$BOUTON_HAUT" "100 40") click 1
-sleep 0.5
-xdotool windowactivate --sync "$jeu" key KP_Add KP_Add KP_Add KP_Add KP_Add KP_Add KP_Add KP_Add
+commencer_lent "$jeu"
 sleep 1
 montre_pause "$jeu" && fatal "the pause screen shows before the focus went"
 son=$(niveau 1)
@@ -182,18 +113,19 @@ focus=$(depuis "$debut")
 # time between two of them is that of a screenshot alone.
 for i in $(seq 12); do
     # When the screenshot was asked for.
-    depuis "$debut" >"$BUREAU/instant$i"
-    import -window "$jeu" "$BUREAU/rafale$i.ppm" 2>/dev/null
+    depuis "$debut" >"$TMP/instant$i"
+    t import -window "$jeu" "$TMP/rafale$i.ppm" 2>/dev/null
 done
 ecoule=""
 precedent=$focus
 for i in $(seq 12); do
-    cp "$BUREAU/rafale$i.ppm" "$BUREAU/capture.ppm"
-    if montre_pause_capture; then
-        ecoule="between $precedent and $(cat "$BUREAU/instant$i") s"
+    masquer "$TMP/rafale$i.ppm" "$TMP/masquee.ppm"
+    n=$(compare -metric AE -fuzz 5% "$TMP/masquee.ppm" "$TMP/pause.ppm" null: 2>&1)
+    if vrai "$(pourcentage "$n")" '<' 1; then
+        ecoule="between $precedent and $(cat "$TMP/instant$i") s"
         break
     fi
-    precedent=$(cat "$BUREAU/instant$i")
+    precedent=$(cat "$TMP/instant$i")
 done
 if [ -z "$ecoule" ]; then
     for _ in $(seq 20); do
@@ -207,10 +139,10 @@ son=$(niveau 2)
 awk -v n="$son" 'BEGIN { exit !(n < 0.001) }' && ok "silence reaches the server in the pause (peak $son)" ||
     echec "sound reaches the server in the pause (peak '$son')"
 sleep 20
-kill -0 "$PID_JEU" 2>/dev/null && ok "the game is alive 20 s later" || fatal "the game ended in the pause"
+en_cours && ok "the game is alive 20 s later" || fatal "the game ended in the pause"
 montre_pause "$jeu" && ok "the pause screen still shows" || echec "the pause screen went away"
 kill "$AUTRE" 2>/dev/null
-xdotool windowactivate --sync "$jeu" 2>/dev/null
+activer "$jeu"
 sleep 0.3
 montre_pause "$jeu" && ok "the focus back, the pause screen waits for the player" ||
     echec "the pause screen went away with the focus back"
@@ -220,32 +152,20 @@ awk -v n="$son" 'BEGIN { exit !(n > 0.001) }' && ok "the music is back (peak $so
     echec "no music after resuming (peak '$son')"
 
 etape "the game minimised during play, then brought back"
-xdotool windowminimize --sync "$jeu" 2>/dev/null || echec "could not minimise the game"
+t xdotool windowminimize --sync "$jeu" 2>/dev/null || echec "could not minimise the game"
 sleep 3
-kill -0 "$PID_JEU" 2>/dev/null || fatal "the game ended while minimised"
-xdotool windowactivate --sync "$jeu" 2>/dev/null
+en_cours || fatal "the game ended while minimised"
+activer "$jeu"
 sleep 0.5
 montre_pause "$jeu" && ok "brought back, it shows the pause screen" ||
     echec "brought back, it does not show the pause screen"
 reprendre "$jeu"
 
 etape "quitting: the outro window too"
-"$FERMER" "$jeu" || fatal "could not send the close request"
-outro=$(bureau_fenetre "$TITRE_OUTRO" 10) || fatal "no outro window"
-verifier_icone_classe "$outro" outro
-for _ in $(seq 150); do
-    kill -0 "$PID_JEU" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$PID_JEU" 2>/dev/null && fatal "the game still runs 15 s after the close request"
-wait "$PID_JEU"
-code=$?
-PID_JEU=""
-((code == 0)) && ok "exit code 0" || echec "exit code $code"
+t "$FERMER" "$jeu" || fatal "could not send the close request"
+attendre_outro
+verifier_icone_classe "$OUTRO" outro
+attendre_fin 15 || fatal "the game still runs 15 s after the close request"
+((CODE_FIN == 0)) && ok "exit code 0" || echec "exit code $CODE_FIN"
 
-if ((ECHECS != 0)); then
-    echo "$ECHECS check(s) failed" >&2
-    sed 's/^/  game: /' "$BUREAU/jeu.log" >&2
-    exit 1
-fi
-echo "all desktop checks passed"
+bilan desktop

@@ -1,15 +1,33 @@
-# Sourced by the shell scenarios (tests/e2e, tests/reliability), after they
-# set SOURCES (the repository root): the checks and their counter, the screen
-# knowledge, time helpers, the screens composed from the game's own pictures,
-# and input as a desktop delivers it (xdotool: the pointer over the window,
-# then the key or the click).
+# The driver of the shell scenarios (tests/e2e, tests/reliability, tests/windows,
+# bench): sourced once at the top of each, it holds everything they do to the
+# game, each in one place:
+#   - the checks and their summary (ok, echec, fatal, bilan), the
+#     scenario's own arguments counted against its usage (arguments),
+#   - the display: a private Xvfb when none is given, or a player's desktop
+#     (scenario_bureau: openbox and PulseAudio, from bureau.sh),
+#   - starting the game, waiting for its end, stopping it (lancer,
+#     attendre_fin, verifier_fin, arreter_jeu),
+#   - finding its windows (attendre_fenetre),
+#   - input as a desktop delivers it, always with a time limit and only to a
+#     game that still runs (touche, appuyer, ralentir, accelerer, cliquer,
+#     pointer, activer),
+#   - time (maintenant, depuis, vrai, duree, proches, t),
+#   - the screen knowledge that the build writes from the game's own tables.
+# A scenario sets nothing before sourcing it; it may define
+# nettoyer_scenario, run first when the scenario ends.
 # shellcheck shell=bash
+# Variables set here are for the scenarios that source it.
+# shellcheck disable=SC2034
+# "check && ok ... || echec ..." is meant throughout: ok only prints.
+# shellcheck disable=SC2015
 
+SOURCES=$(realpath "$(dirname "${BASH_SOURCE[0]}")/../..")
 . "$SOURCES/tests/support/verifications.sh"
 
-# The screen knowledge the drivers share (window size, titles, button places,
-# text boxes, steering keys), written at build time by ecran_connu; ctest
-# says where (ZORLANE_ECRAN), by hand it is found in the usual build folder.
+# The screen knowledge the drivers share (window size, titles, button points,
+# text boxes, steering and test keys, speed presses), written at build time
+# by ecran_connu; ctest says where (ZORLANE_ECRAN), by hand it is found in
+# the usual build folder.
 ZORLANE_ECRAN=${ZORLANE_ECRAN:-$SOURCES/build/tests/ecran_connu.env}
 [ -r "$ZORLANE_ECRAN" ] || {
     echo "no screen knowledge at $ZORLANE_ECRAN: build the tests first" >&2
@@ -17,6 +35,106 @@ ZORLANE_ECRAN=${ZORLANE_ECRAN:-$SOURCES/build/tests/ecran_connu.env}
 }
 # shellcheck source=/dev/null
 . "$ZORLANE_ECRAN"
+
+TMP=$(mktemp -d)
+PID_JEU=""
+PID_XVFB=""
+# Set while the game is frozen (SIGSTOP): thawed before anything ends it.
+PID_PARTIE=""
+# Set by scenario_bureau: a window manager hands out the focus.
+GESTIONNAIRE=""
+DEBUT_SCENARIO=$(date +%s.%N)
+
+nettoyer() {
+    declare -F nettoyer_scenario >/dev/null && nettoyer_scenario
+    [ -n "$PID_PARTIE" ] && kill -CONT "$PID_PARTIE" 2>/dev/null
+    arreter_jeu
+    declare -F bureau_fin >/dev/null && bureau_fin
+    if [ -n "$PID_XVFB" ]; then
+        kill "$PID_XVFB" 2>/dev/null
+        wait "$PID_XVFB" 2>/dev/null
+    fi
+    rm -rf "$TMP"
+}
+trap nettoyer EXIT
+# A test stopped by ctest's timeout still ends what it started.
+trap 'exit 143' TERM INT
+
+# ---------------------------------------------------------------- checks
+
+# The game's stderr so far, indented, its first 3000 bytes at most.
+montrer_jeu() {
+    [ -s "$TMP/erreurs.log" ] || return 0
+    echo "game's stderr ($(stat -c %s "$TMP/erreurs.log") bytes):"
+    head -c 3000 "$TMP/erreurs.log" | sed 's/^/  | /'
+}
+
+# A failure that leaves nothing sensible to check afterwards.
+fatal() {
+    echo "FAILED: $*" >&2
+    if [ -n "$PID_JEU" ] && ! kill -0 "$PID_JEU" 2>/dev/null; then
+        wait "$PID_JEU"
+        echo "the game had ended, exit code $? (141: ended for flooding stderr)" >&2
+        PID_JEU=""
+    fi
+    montrer_jeu >&2
+    exit 1
+}
+
+# The scenario's end: its failed checks counted, the game's stderr shown
+# after any; $1 says what passed.
+bilan() {
+    if ((ECHECS != 0)); then
+        echo "$ECHECS check(s) failed" >&2
+        montrer_jeu >&2
+        exit 1
+    fi
+    echo "all ${1:-the} checks passed in $(depuis "$DEBUT_SCENARIO") s"
+    exit 0
+}
+
+etape() { echo "--- $*"; }
+
+# The scenario's own arguments, "$@" after its usage $1 (a word each, "[X]"
+# optional, "X..." one or more): a wrong count stops it there, telling the
+# usage (exit 2).
+arguments() {
+    local usage=$1 mots mot min=0 max=0
+    shift
+    read -r -a mots <<<"$usage"
+    for mot in "${mots[@]}"; do
+        [[ $mot == \[* ]] || min=$((min + 1))
+        ((max < 0)) || max=$((max + 1))
+        [[ $mot == *... ]] && max=-1
+    done
+    (($# >= min && (max < 0 || $# <= max))) && return 0
+    echo "usage: $0 $usage" >&2
+    exit 2
+}
+
+# Every command named is installed, or the scenario fails saying which.
+exiger() {
+    local outil
+    for outil in "$@"; do
+        command -v "$outil" >/dev/null || fatal "$outil is not installed"
+    done
+}
+
+# ------------------------------------------------------------------ time
+
+maintenant() { date +%s.%N; }
+# Seconds elapsed since the time stamp $1.
+depuis() { awk -v a="$1" -v b="$(maintenant)" 'BEGIN { printf "%.2f", b - a }'; }
+# Seconds between the time stamps $1 and $2.
+duree() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", b - a }'; }
+# True when the number $1 compares with $3 as the awk operator $2 says.
+vrai() { awk -v a="$1" -v b="$3" "BEGIN { exit !(a $2 b) }"; }
+# True when $1 and $2 differ by at most $3.
+proches() { awk -v a="$1" -v b="$2" -v m="$3" 'BEGIN { d = a - b; exit !(d <= m && -d <= m) }'; }
+# A tool's call that a stuck display server cannot hang.
+t() { timeout 15 "$@"; }
+
+# ------------------------------------------------------------- geometry
 
 # The box $1 (WIDTHxHEIGHT+X+Y) as ImageMagick's "rectangle x0,y0 x1,y1"
 # (corners included).
@@ -33,12 +151,123 @@ decaler() {
     echo $((x + dx)) $((y + dy))
 }
 
-etape() { echo "--- $*"; }
+# --------------------------------------------------------------- display
 
-# Ends the game started as $PID_JEU if it still runs, with what it started
-# (the timeout that wraps it, which passes the signal on; a stderr keeper).
+# A display for the scenario: the one in $DISPLAY, or an Xvfb of its own.
+scenario_ecran() {
+    [ -n "${DISPLAY:-}" ] && return 0
+    exiger Xvfb
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$TMP/affichage" 2>"$TMP/xvfb.log" &
+    PID_XVFB=$!
+    for _ in $(seq 50); do
+        [ -s "$TMP/affichage" ] && break
+        sleep 0.1
+    done
+    [ -s "$TMP/affichage" ] || fatal "Xvfb did not start: $(cat "$TMP/xvfb.log")"
+    DISPLAY=":$(cat "$TMP/affichage")"
+    export DISPLAY
+    echo "started Xvfb on $DISPLAY"
+}
+
+# A player's desktop of the scenario's own: a display, openbox handing out
+# the focus, and PulseAudio with a null sink that the game plays to.
+scenario_bureau() {
+    exiger Xvfb openbox pulseaudio pactl parecord wmctrl
+    # Once: a scenario that already started displays of its own with it
+    # (other sizes and depths) keeps them in its care.
+    declare -F bureau_fin >/dev/null || . "$SOURCES/tests/support/bureau.sh"
+    bureau_ecran 1024x768x24 || fatal "no display"
+    bureau_openbox || fatal "no window manager"
+    bureau_pulse || fatal "no sound server"
+    GESTIONNAIRE=openbox
+    echo "display $DISPLAY, window manager openbox, sound server $PULSE_SERVER"
+}
+
+# ------------------------------------------------------------------ game
+
+# The game under test: JEU (the executable, or a launcher that starts it, as
+# tests/windows/jeu.sh does) and DOSSIER_JEU (its working folder, whose data/
+# it plays with); scenarios set them from their arguments.
+JEU=${JEU:-}
+DOSSIER_JEU=${DOSSIER_JEU:-}
+# The game is ended if it runs for long: a scenario that waits and tries
+# again on a loaded machine can take a few minutes.
+LIMITE_JEU=240
+# What is kept of the game's stderr: a game flooding it dies of a broken
+# pipe past this, rather than filling the disk.
+PLAFOND_SORTIE=1048576
+
+# Starts the game: lancer [--dans FOLDER] [--core] [VARIABLE=VALUE...]
+# in FOLDER (default $DOSSIER_JEU) with those environment settings; its
+# stderr into $TMP/erreurs.log, its stdout into $TMP/sortie.log; with
+# --core, core files allowed, so that their absence means something. Sets
+# PID_JEU: the timeout that wraps it, whose only child is the game.
+lancer() {
+    local dossier=$DOSSIER_JEU core="" garde
+    while [ $# -gt 0 ]; do
+        case "$1" in
+        --dans) dossier=$2; shift 2 ;;
+        --core) core=oui; shift ;;
+        *) break ;;
+        esac
+    done
+    : >"$TMP/erreurs.log"
+    # The keeper of its stderr is the scenario's child, not the game's
+    # sibling under the timeout; unbuffered, so that the file tells what the
+    # game said so far while it still runs.
+    exec {garde}> >(stdbuf -o0 head -c "$PLAFOND_SORTIE" >"$TMP/erreurs.log")
+    (
+        [ -n "$core" ] && ulimit -c unlimited 2>/dev/null
+        cd "$dossier" || exit 2
+        exec env "$@" timeout "$LIMITE_JEU" "$JEU"
+    ) >"$TMP/sortie.log" 2>&"$garde" {garde}>&- &
+    PID_JEU=$!
+    exec {garde}>&-
+}
+
+# True while the game started last still runs.
+en_cours() { [ -n "$PID_JEU" ] && kill -0 "$PID_JEU" 2>/dev/null; }
+
+# Waits up to $1 seconds (default 15) for the game to end; sets CODE_FIN to
+# its exit code, or to "none: still running after N s" once it is stopped.
+# True when it ended by itself.
+CODE_FIN=""
+attendre_fin() {
+    local secondes=${1:-15}
+    for _ in $(seq $((secondes * 10))); do
+        en_cours || break
+        sleep 0.1
+    done
+    if en_cours; then
+        arreter_jeu
+        CODE_FIN="none: still running after $secondes s"
+        return 1
+    fi
+    wait "$PID_JEU"
+    CODE_FIN=$?
+    PID_JEU=""
+    # The stderr keeper flushes once the game's end closes its pipe.
+    sleep 0.1
+}
+
+# The game ends with exit code 0 after what $1 says; it must have run at
+# least $2 seconds since the time stamp $3, when given.
+verifier_fin() {
+    local debut
+    debut=$(maintenant)
+    attendre_fin 15 || fatal "the game is still running 15 s after $1"
+    ((CODE_FIN == 0)) || fatal "the game ended with exit code $CODE_FIN after $1"
+    ok "the game ended with exit code 0, $(depuis "$debut") s after $1"
+    if [ -n "${2:-}" ]; then
+        vrai "$(depuis "$3")" '>=' "$2" && ok "the outro ran out by itself" ||
+            echec "the game ended $(depuis "$3") s after the outro appeared: no time for its fade"
+    fi
+}
+
+# Ends the game if it still runs, with what it started (the timeout that
+# wraps it passes the signal on).
 arreter_jeu() {
-    if [ -n "${PID_JEU:-}" ] && kill -0 "$PID_JEU" 2>/dev/null; then
+    if en_cours; then
         pkill -P "$PID_JEU" 2>/dev/null
         kill "$PID_JEU" 2>/dev/null
         wait "$PID_JEU" 2>/dev/null
@@ -46,66 +275,91 @@ arreter_jeu() {
     PID_JEU=""
 }
 
-maintenant() { date +%s.%N; }
-# Seconds elapsed since the time stamp $1.
-depuis() { awk -v a="$1" -v b="$(maintenant)" 'BEGIN { printf "%.2f", b - a }'; }
-# True when the number $1 compares with $3 as the awk operator $2 says.
-vrai() { awk -v a="$1" -v b="$3" "BEGIN { exit !(a $2 b) }"; }
-t() { timeout 15 "$@"; }
+# --------------------------------------------------------------- windows
 
-# The picture $1 with the frame-rate text's corner blacked out, into $2.
-masquer() { convert "$1" -alpha off -fill black -draw "$(rectangle "$TEXTE_FPS")" "$2"; }
-
-# The picture $1 with the statistics screen's figures blacked out, into $2.
-masquer_statistiques() {
-    convert "$1" -alpha off -fill black -draw "$(rectangle "$FIGURES_STATISTIQUES_HAUT")" \
-        -draw "$(rectangle "$FIGURES_STATISTIQUES_BAS")" "$2"
+# The fields of window $1's _MOTIF_WM_HINTS: functions, decorations.
+motif() {
+    t xprop -id "$1" _MOTIF_WM_HINTS 2>/dev/null |
+        awk -F'= ' '/=/ { n = split($2, v, ", "); print v[2], v[3]; exit }'
 }
 
-# The screens the game should show, composed from its pictures (under the
-# folder $1, data/graphics) over black, into the folder $2 as NAME.ppm (a
-# format quick to write and read: the tests compare many screenshots): with the
-# frame-rate corner masked, menu, pause, intro, champ (the playfield's
-# backdrop) and gameover; with its figures masked, statistiques (the
-# statistics screen draws no frame-rate text).
-composer_ecrans() {
-    local images=$1/graphics/window haut=${BOUTON_HAUT/ /+} bas=${BOUTON_BAS/ /+}
-    convert -size "$ECRAN_TAILLE" xc:black "$images/background.png" -composite \
-        "$images/commencer.png" -geometry "+$haut" -composite \
-        "$images/quitter.png" -geometry "+$bas" -composite ppm:"$2/menu.ppm"
-    convert -size "$ECRAN_TAILLE" xc:black "$images/menu.png" -composite \
-        "$images/continuer.png" -geometry "+$haut" -composite \
-        "$images/retourmenu.png" -geometry "+$bas" -composite ppm:"$2/pause.ppm"
-    convert -size "$ECRAN_TAILLE" xc:black "$images/intro.png" -composite ppm:"$2/intro.ppm"
-    convert -size "$ECRAN_TAILLE" xc:black "$1/graphics/map/background.png" -composite \
-        ppm:"$2/champ.ppm"
-    convert -size "$ECRAN_TAILLE" xc:black "$images/gameover.png" -composite ppm:"$2/gameover.ppm"
-    local e
-    for e in menu pause intro champ gameover; do masquer "$2/$e.ppm" "$2/$e.ppm"; done
-    convert -size "$ECRAN_TAILLE" xc:black "$images/stats.png" -composite ppm:"$2/statistiques.ppm"
-    masquer_statistiques "$2/statistiques.ppm" "$2/statistiques.ppm"
+# Waits up to $3 seconds for a mapped window titled exactly $1, other than
+# the window $4 (the game makes a new window for its intro, play and outro),
+# and sets FENETRE to its id. $2: "sans" for a window without decorations,
+# "avec" for one with, "toute" for either. False at once when the game has
+# ended.
+FENETRE=""
+attendre_fenetre() {
+    local debut id f d
+    debut=$(maintenant)
+    while vrai "$(depuis "$debut")" '<' "$3"; do
+        [ -z "$PID_JEU" ] || en_cours || return 1
+        for id in $(t xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+            [ "$id" != "${4:-}" ] || continue
+            [ "$(t xdotool getwindowname "$id" 2>/dev/null)" = "$1" ] || continue
+            if [ "$2" != toute ]; then
+                read -r f d < <(motif "$id")
+                [ -n "$d" ] || continue
+                { [ "$2" = sans ] && ((d == 0)); } || { [ "$2" = avec ] && ((d != 0)); } || continue
+            fi
+            FENETRE=$id
+            return 0
+        done
+        sleep 0.1
+    done
+    return 1
 }
 
-# The share of the window's pixels, in percent, that $1 (a pixel count) makes.
-pourcentage() { awk -v n="$1" -v p="$ECRAN_PIXELS" 'BEGIN { if (n == n + 0) printf "%.2f", n * 100 / p; else print 100 }'; }
+# ----------------------------------------------------------------- input
+# Input goes to a game that still runs, or the scenario fails there: a
+# press into the void would only fail later, somewhere else. Every call of
+# xdotool has a time limit.
 
-# Moves the pointer over window $1 at the point "x y" $2: key presses go to
-# the window under the pointer when no window manager hands out the focus.
-# While a game runs ($PID_JEU), input to a game that died is the failure to
-# tell (the scenario's fatal).
+# Window $1 takes the focus as a player gives it: through the window manager
+# when there is one (the call returns once it says so).
+activer() {
+    [ -n "$GESTIONNAIRE" ] || return 0
+    [ "$(t xdotool getactivewindow 2>/dev/null)" = "$1" ] && return 0
+    t xdotool windowactivate --sync "$1" 2>/dev/null
+}
+
+# The pointer over window $1 at the point "x y" $2: without a window manager,
+# keys go to the window under the pointer.
 pointer() {
-    [ -z "${PID_JEU:-}" ] || kill -0 "$PID_JEU" 2>/dev/null || fatal "the game ended before this input"
+    [ -z "$PID_JEU" ] || en_cours || fatal "the game ended before this input"
     local x y
     read -r x y <<<"$2"
     t xdotool mousemove --window "$1" "$x" "$y"
     sleep 0.1
 }
+
+# A click of the left button at the point "x y" $2 of window $1.
 cliquer() {
     pointer "$1" "$2"
     t xdotool click 1
 }
-# The key $2 in window $1, the pointer out of the way.
+
+# The keys $2... (X names), one after the other, to window $1: the pointer
+# out of the way, the focus on the window. touche --delai MS WINDOW KEYS...
+# leaves MS milliseconds between two keys (xdotool's default: 12).
 touche() {
-    pointer "$1" "$POINT_NEUTRE"
-    t xdotool key "$2"
+    local delai=()
+    [ "$1" = --delai ] && delai=(--delay "$2") && shift 2
+    local fenetre=$1
+    shift
+    pointer "$fenetre" "$POINT_NEUTRE"
+    activer "$fenetre"
+    t xdotool key "${delai[@]}" "$@"
 }
+
+# The key $3, $2 times, to window $1.
+appuyer() {
+    local touches=()
+    for _ in $(seq "$2"); do touches+=("$3"); done
+    touche "$1" "${touches[@]}"
+}
+
+# The snake of a game just started in window $1 at its slowest (a step every
+# half second), or at its fastest, by the game's own test keys.
+ralentir() { appuyer "$1" "$APPUIS_PLUS_LENT" "$TOUCHE_TEST_PLUS_LENT"; }
+accelerer() { appuyer "$1" "$APPUIS_PLUS_VITE" "$TOUCHE_TEST_PLUS_VITE"; }

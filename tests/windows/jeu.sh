@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The Windows game under Wine, started as tests/e2e/e2e.sh starts the Linux
+# The Windows game under Wine, started as the end-to-end scenarios (tests/e2e) start the Linux
 # game (its GAME): from the working directory whose data/ it plays with, and
 # ended by signals as the Linux game is.
 #

@@ -1,0 +1,194 @@
+#!/usr/bin/env bash
+# End to end: three pickups at the start of play; the head steered onto one
+# makes the snake longer, raises the score and bites, on a recording without
+# music (the game runs on without its music files).
+# Usage: ramasser.sh [--bureau] GAME CLOSE_HELPER [RUN_DIR] (tests/support/partie.sh)
+set -uo pipefail
+. "$(dirname "$0")/../support/scenario.sh"
+. "$SOURCES/tests/support/partie.sh"
+partie_debut "$@"
+
+REPERER=$SOURCES/tests/support/reperer.py
+# The pictures reperer.py looks for, read once for all its calls.
+export REPERER_CACHE=$TMP/reperer.cache
+
+# Reads the screenshot $1 with reperer.py (the head heading $2, if given, and
+# not planning for the pickups listed in the file $3): sets $TETE ("x y" of
+# the head's corner), $OBJETS (one "kind x y" line per pickup), $CORPS
+# (cells of the snake's body) and $CHEMIN ("kind x y keys..." or "aucun").
+lire_champ() {
+    local sortie
+    sortie=$(python3 "$REPERER" "$1" "$SOURCES/data" "${@:2}") || fatal "reperer.py failed on $1"
+    TETE=$(awk '$1 == "tete" { print $2, $3 }' <<<"$sortie")
+    OBJETS=$(awk '$1 == "objet" { print $2, $3, $4 }' <<<"$sortie")
+    CORPS=$(awk '$1 == "cellules" { print $2 }' <<<"$sortie")
+    CHEMIN=$(awk '$1 == "chemin" { $1 = ""; sub(/^ /, ""); print }' <<<"$sortie")
+}
+nombre_objets() { [ -z "$OBJETS" ] && echo 0 || wc -l <<<"$OBJETS"; }
+
+# The score text on the screenshot $3, after the pickup of kind $2 was taken
+# with the score at $1: every pickup adds points but soldes5 (kind 7), which
+# multiplies the score, and so leaves a score of 0 as it was.
+verifier_points() {
+    lire_score "$3"
+    if [ -z "$1" ] || [ -z "$SCORE_LU" ]; then
+        echec "the score text reads '${1:-?}' before the take and '${SCORE_LU:-?}' after:" \
+            "none of the scores 0 to 5000 (screenshot kept: $(garder "$3" score))"
+    elif [ "$2" = 7 ] && ((SCORE_LU >= $1)); then
+        ok "the score text reads $SCORE_LU after the take, from $1: the score multiplied"
+    elif ((SCORE_LU > $1)); then
+        ok "the score rises with the pickup: $1 -> $SCORE_LU"
+    else
+        echec "the score did not rise with the pickup: $1 -> $SCORE_LU" \
+            "(screenshot kept: $(garder "$3" score))"
+    fi
+}
+
+etape "three pickups at the start of play; the head steered onto one"
+dossier=$TMP/sans_musique
+mkdir -p "$dossier"
+cp -r "$DOSSIER_JEU/data" "$dossier/"
+rm -f "$dossier"/data/sounds/bgm*.ogg
+lancer_enregistre --dans "$dossier"
+
+passer_intro
+# Pickups land anywhere, over the snake and over each other: one that lies
+# almost wholly under another, or that hides the head, cannot be seen. The
+# game is then left and started again, which lays the field anew, up to
+# three times.
+for depart in 1 2 3; do
+    commencer_lent "$JEU_F"
+    t import -window "$JEU_F" "$TMP/depart.ppm" 2>/dev/null
+    lire_champ "$TMP/depart.ppm"
+    { [ "$(nombre_objets)" -eq 3 ] && [ -n "$TETE" ]; } || ((depart == 3)) && break
+    echo "  ($(nombre_objets) pickup(s) seen, ${TETE:+a head}${TETE:-no head}: one may lie" \
+        "under another; back to the menu and started again)"
+    retour_menu "$JEU_F"
+done
+[ "$(nombre_objets)" -eq 3 ] && ok "three pickups on the field at the start of play" ||
+    echec "$(nombre_objets) pickup(s) found at the start of play, not 3:" \
+        "${OBJETS//$'\n'/; } (screenshot kept: $(garder "$TMP/depart.ppm" depart))"
+[ -n "$TETE" ] || fatal "no head found on the playfield (screenshot kept:" \
+    "$(garder "$TMP/depart.ppm" depart))"
+trouver_partie
+geler
+
+# Six fresh pickups a try, from the game's own test key.
+NOUVEAUX=$(for _ in 1 2 3 4 5 6; do printf '%s ' "$TOUCHE_TEST_ENTITE"; done)
+cap=$TOUCHE_GAUCHE
+pris=""
+capture=$TMP/ramasser.ppm
+# Pickups blink before they go, out of sight half the time: a pickup gone
+# from under the head is taken for sure while it is young enough to be shown
+# steadily; older, only if the snake grew. Every pickup seen is kept in
+# vieux.txt: one that is not there came after the last screenshot, which
+# showed the game frozen, so after the game was thawed again ($t_vieux).
+stable=$(awk -v v="$OBJET_VIE" -v c="$OBJET_CLIGNOTEMENT" 'BEGIN { print v - c }')
+echo "$OBJETS" >"$TMP/vieux.txt"
+for essai in $(seq 10); do
+    # Fresh pickups until one lies on a short way for the head.
+    t import -window "$JEU_F" "$capture" 2>/dev/null
+    lire_champ "$capture"
+    echo "$OBJETS" >>"$TMP/vieux.txt"
+    t_vieux=$(maintenant)
+    un_pas "$NOUVEAUX"
+    t import -window "$JEU_F" "$capture" 2>/dev/null
+    lire_champ "$capture" "$cap" "$TMP/vieux.txt"
+    if [ -z "$TETE" ]; then
+        # A pickup drawn over the head hides it: a step on, and another try.
+        echo "  no head found (under a pickup?): one step on"
+        un_pas ""
+        continue
+    fi
+    echo "head at $TETE heading $cap; pickups: ${OBJETS//$'\n'/; }; way: $CHEMIN"
+    [ "$CHEMIN" = aucun ] && continue
+    read -r -a touches <<<"$CHEMIN"
+    cible="${touches[*]:0:3}"
+    touches=("${touches[@]:3}")
+    # The game's clocks run on while the test looks, slowly on a loaded
+    # machine: the head must be able to reach the pickup before it goes, with
+    # 0.7 s for each step (0.55 s of waits and the key presses).
+    if ((${#touches[@]} > 12)) || ! vrai "$(depuis "$t_vieux")" '<' \
+        "$(awk -v s="$OBJET_VIE" -v n=${#touches[@]} 'BEGIN { print s - (n + 1) * 0.7 }')"; then
+        echo "  too far (${#touches[@]} steps, $(depuis "$t_vieux") s after the pickup" \
+            "may have come): more pickups"
+        continue
+    fi
+    avant=$CORPS
+    # Its score text is read once the walk is over, when time no longer counts.
+    cp "$capture" "$TMP/avant.ppm"
+    # The step the snake has started goes on ahead, then one key a step.
+    n=${#touches[@]}
+    un_pas ""
+    for ((k = 0; k < n; k++)); do
+        un_pas "${touches[k]}"
+    done
+    ((n > 0)) && cap=${touches[n - 1]}
+    # The frozen game shows the pickups as they were by now at the latest.
+    age=$(depuis "$t_vieux")
+    t import -window "$JEU_F" "$capture" 2>/dev/null
+    lire_champ "$capture"
+    if grep -qx "$cible" <<<"$OBJETS"; then
+        echo "  the pickup $cible is still there; head at $TETE"
+        continue
+    fi
+    if ! vrai "$age" '<' "$stable" && ((CORPS <= avant)); then
+        echo "  the pickup $cible is gone, $age s old at most, and the snake did not grow:" \
+            "it may have blinked or gone on the way; another try"
+        continue
+    fi
+    pris=${cible%% *}
+    ok "the head took the pickup $cible (kind x y) after $((n + 1)) steps"
+    ((CORPS > avant)) && ok "the snake is longer: $avant -> $CORPS cells behind the head" ||
+        echec "the snake did not grow: $avant -> $CORPS cells behind the head" \
+            "(screenshot kept: $(garder "$capture" ramasser))"
+    # The take comes in the frame after the step onto the pickup, and the
+    # score text shows it from its next refresh on: the first frame of the
+    # next step. The target lies a step away from the edges, so this one
+    # more step stays on the field.
+    un_pas ""
+    t import -window "$JEU_F" "$capture" 2>/dev/null
+    lire_score "$TMP/avant.ppm"
+    verifier_points "$SCORE_LU" "$pris" "$capture"
+    break
+done
+[ -n "$pris" ] || { degeler; fatal "no pickup taken in $essai tries"; }
+
+# Sent to the frozen game, Escape waits in its queue: thawed, it pauses
+# before it takes another step.
+touche "$JEU_F" Escape
+degeler
+PID_PARTIE=""
+verifier_ecran "$JEU_F" pause "Escape during play"
+cliquer "$JEU_F" "$POINT_RETOUR"
+verifier_ecran "$JEU_F" menu "click on the back-to-menu button"
+touche "$JEU_F" Escape
+quitter_par_outro "Escape in the start menu"
+
+# Frozen, the game writes no sound either, so the recording cannot be timed
+# against the take; without music, though, any sound in it is a pickup's,
+# and the bite is told from the cortex effect by its length.
+etape "the bite, from the recording of the game's sound output"
+fin_enregistrement
+[ -s "$TMP/sortie.wav" ] || fatal "no recording: is OpenAL Soft's wave output available?"
+son=croc
+[ "$pris" = 6 ] && son=cortex
+longueur=$(soxi -D "$dossier/data/sounds/$son.wav")
+mapfile -t plages < <(plages_sonores)
+echo "sound heard (seconds in the recording): ${plages[*]:-none}; $son.wav lasts $longueur s"
+trouve=""
+for p in "${plages[@]}"; do
+    read -r debut fin <<<"$p"
+    proches "$(duree "$debut" "$fin")" "$longueur" 0.15 && trouve="$debut $fin"
+done
+# A sound server records in real time: a game frozen while its effect sounds
+# leaves that effect cut into pieces, or cut short, in the recording. There
+# it is enough that the effect reached the server.
+if [ "${E2E_SON:-}" = pulse ] && [ -z "$trouve" ] && ((${#plages[@]} > 0)); then
+    ok "$son.wav reached the sound server when the pickup was taken (${plages[*]})"
+else
+    [ -n "$trouve" ] && ok "$son.wav sounds when the pickup is taken ($trouve)" ||
+        echec "no sound as long as $son.wav in the recording"
+fi
+
+bilan end-to-end

@@ -1,0 +1,381 @@
+# The game as the end-to-end scenarios see it, sourced after scenario.sh by
+# partie_debut: its screens composed from its own pictures and compared with
+# screenshots, its intro, play and outro windows, its music recorded, its
+# score and statistics texts read, and the game frozen to be stepped.
+#
+# A scenario's arguments: [--bureau] GAME CLOSE_HELPER [RUN_DIR]
+#   --bureau      on a player's desktop of its own (openbox, PulseAudio),
+#                 the sound checked as it reaches the server
+#   GAME          the game executable, or a launcher that starts it
+#   CLOSE_HELPER  fermer_fenetre, which sends a window a close request; the
+#                 text reader (lecteur_texte) and the thawing helper
+#                 (degeler) are built beside it
+#   RUN_DIR       working directory of the game (default: the sources)
+# Without --bureau it uses $DISPLAY, or starts its own Xvfb when it is unset;
+# with E2E_SON=pulse the game plays to the PulseAudio server of $PULSE_SERVER.
+# shellcheck shell=bash
+# Variables set here are for the scenarios that source it.
+# shellcheck disable=SC2034
+# shellcheck disable=SC2015
+
+partie_debut() {
+    [ "${1:-}" = --bureau ] && BUREAU_DEMANDE=oui && shift
+    if [ $# -lt 2 ]; then
+        echo "usage: $0 [--bureau] GAME CLOSE_HELPER [RUN_DIR]" >&2
+        exit 2
+    fi
+    JEU=$(realpath "$1")
+    FERMER=$(realpath "$2")
+    DOSSIER_JEU=$(realpath "${3:-$SOURCES}")
+    LECTEUR=$(dirname "$FERMER")/lecteur_texte
+    DEGELER=$(dirname "$FERMER")/degeler
+    local f
+    for f in "$JEU" "$FERMER" "$LECTEUR" "$DEGELER"; do
+        [ -x "$f" ] || { echo "not an executable: $f" >&2; exit 2; }
+    done
+    [ -d "$DOSSIER_JEU" ] || { echo "no such folder: $DOSSIER_JEU" >&2; exit 2; }
+    exiger xdotool xprop import convert compare identify sox soxi python3
+    if [ -n "${BUREAU_DEMANDE:-}" ]; then
+        scenario_bureau
+        E2E_SON=pulse
+    else
+        scenario_ecran
+    fi
+    IMAGES=$SOURCES/data/graphics/window
+    local image
+    for image in background.png menu.png intro.png commencer.png quitter.png continuer.png \
+        retourmenu.png stats.png gameover.png; do
+        [ -f "$IMAGES/$image" ] || fatal "missing picture data/graphics/window/$image"
+    done
+    [ -f "$SOURCES/data/graphics/map/background.png" ] ||
+        fatal "missing picture data/graphics/map/background.png"
+    composer_ecrans "$SOURCES/data" "$TMP"
+    # The checks tell the screens apart by the share of differing pixels:
+    # the menus must differ from each other by far more than 1%, and the
+    # playfield, which the snake, the pickups and the score cover in part,
+    # by far more than 10%.
+    distincts menu pause 5
+    distincts champ menu 30
+    distincts champ pause 30
+    distincts gameover champ 30
+}
+
+# --------------------------------------------------------------- screens
+
+# The picture $1 with the frame-rate text's corner blacked out, into $2.
+masquer() { convert "$1" -alpha off -fill black -draw "$(rectangle "$TEXTE_FPS")" "$2"; }
+
+# The picture $1 with the statistics screen's figures blacked out, into $2.
+masquer_statistiques() {
+    convert "$1" -alpha off -fill black -draw "$(rectangle "$FIGURES_STATISTIQUES_HAUT")" \
+        -draw "$(rectangle "$FIGURES_STATISTIQUES_BAS")" "$2"
+}
+
+# The screens the game should show, composed from its pictures (under the
+# folder $1, data/graphics) over black, into the folder $2 as NAME.ppm (a
+# format quick to write and read: the tests compare many screenshots): with the
+# frame-rate corner masked, menu, pause, intro, champ (the playfield's
+# backdrop) and gameover; with its figures masked, statistiques (the
+# statistics screen draws no frame-rate text).
+composer_ecrans() {
+    local images=$1/graphics/window haut=${BOUTON_HAUT/ /+} bas=${BOUTON_BAS/ /+}
+    convert -size "$ECRAN_TAILLE" xc:black "$images/background.png" -composite \
+        "$images/commencer.png" -geometry "+$haut" -composite \
+        "$images/quitter.png" -geometry "+$bas" -composite ppm:"$2/menu.ppm"
+    convert -size "$ECRAN_TAILLE" xc:black "$images/menu.png" -composite \
+        "$images/continuer.png" -geometry "+$haut" -composite \
+        "$images/retourmenu.png" -geometry "+$bas" -composite ppm:"$2/pause.ppm"
+    convert -size "$ECRAN_TAILLE" xc:black "$images/intro.png" -composite ppm:"$2/intro.ppm"
+    convert -size "$ECRAN_TAILLE" xc:black "$1/graphics/map/background.png" -composite \
+        ppm:"$2/champ.ppm"
+    convert -size "$ECRAN_TAILLE" xc:black "$images/gameover.png" -composite ppm:"$2/gameover.ppm"
+    local e
+    for e in menu pause intro champ gameover; do masquer "$2/$e.ppm" "$2/$e.ppm"; done
+    convert -size "$ECRAN_TAILLE" xc:black "$images/stats.png" -composite ppm:"$2/statistiques.ppm"
+    masquer_statistiques "$2/statistiques.ppm" "$2/statistiques.ppm"
+}
+
+# The share of the window's pixels, in percent, that $1 (a pixel count) makes.
+pourcentage() { awk -v n="$1" -v p="$ECRAN_PIXELS" 'BEGIN { if (n == n + 0) printf "%.2f", n * 100 / p; else print 100 }'; }
+
+# The screens $1 and $2 differ in more than $3% of their pixels.
+distincts() {
+    local n
+    n=$(compare -metric AE -fuzz 5% "$TMP/$1.ppm" "$TMP/$2.ppm" null: 2>&1)
+    vrai "$(pourcentage "$n")" '>' "$3" ||
+        fatal "the $1 and $2 screens differ in only $n pixels: too alike to tell apart"
+}
+
+N_CAPTURE=0
+CAPTURE=""
+ECART=100
+# A screenshot of window $1 into a new $CAPTURE.
+capturer() {
+    N_CAPTURE=$((N_CAPTURE + 1))
+    CAPTURE=$TMP/capture_$N_CAPTURE.ppm
+    t import -window "$1" "$CAPTURE" 2>/dev/null
+}
+# Screenshot of window $1 into $CAPTURE, then $ECART: the percentage of its
+# pixels that differ from the screen $2 (masked as the screen is).
+comparer() {
+    ECART=100
+    capturer "$1" || return 1
+    local n masquee=$TMP/masquee.ppm
+    if [ "$2" = statistiques ]; then
+        masquer_statistiques "$CAPTURE" "$masquee"
+    else
+        masquer "$CAPTURE" "$masquee"
+    fi
+    n=$(compare -metric AE -fuzz 5% "$masquee" "$TMP/$2.ppm" null: 2>&1)
+    ECART=$(pourcentage "$n")
+}
+
+# Waits up to $3 seconds for window $1 to show screen $2 (under 1% of the
+# pixels differing).
+attendre_ecran() {
+    local debut
+    debut=$(maintenant)
+    while vrai "$(depuis "$debut")" '<' "$3"; do
+        comparer "$1" "$2" && vrai "$ECART" '<' 1 && return 0
+        sleep 0.1
+    done
+    echo "  (last screenshot: $ECART% of the pixels differ from the $2 screen)" >&2
+    return 1
+}
+
+# Waits up to $2 seconds for window $1 to show the playfield: its backdrop
+# with under 10% of the pixels covered by the snake, the pickups and the score.
+attendre_jeu() {
+    local debut
+    debut=$(maintenant)
+    while vrai "$(depuis "$debut")" '<' "$2"; do
+        comparer "$1" champ && vrai "$ECART" '<' 10 && return 0
+        sleep 0.1
+    done
+    echo "  (last screenshot: $ECART% of the pixels differ from the playfield's backdrop)" >&2
+    return 1
+}
+
+# Window $1 shows screen $2 after what $3 says.
+verifier_ecran() {
+    attendre_ecran "$1" "$2" 5 || fatal "$3: the $2 screen does not show"
+    ok "$3: $2 screen, as composed from its pictures"
+}
+verifier_jeu() {
+    attendre_jeu "$1" 5 || fatal "$2: the playfield does not show"
+    ok "$2: playfield ($ECART% of its backdrop covered)"
+}
+
+# --------------------------------------------------------------- windows
+
+verifier_taille() {
+    local g
+    g=$(t xdotool getwindowgeometry "$1" | awk '/Geometry/ { print $2 }')
+    [ "$g" = "$ECRAN_TAILLE" ] && ok "the $2 window is $ECRAN_TAILLE" ||
+        echec "the $2 window is '$g', not $ECRAN_TAILLE"
+}
+
+# The borderless intro window with the game's title; sets $INTRO and $T_INTRO.
+attendre_intro() {
+    attendre_fenetre "$TITRE_JEU" sans 15 || fatal "no borderless intro window titled '$TITRE_JEU'"
+    INTRO=$FENETRE
+    T_INTRO=$(maintenant)
+    ok "borderless intro window titled '$TITRE_JEU'"
+}
+
+# The play window, with title bar and close button, the game's title, within
+# $1 seconds; sets $JEU_F.
+attendre_fenetre_jeu() {
+    attendre_fenetre "$TITRE_JEU" avec "$1" ||
+        fatal "no play window titled '$TITRE_JEU' with a title bar"
+    JEU_F=$FENETRE
+    local f d
+    read -r f d < <(motif "$JEU_F")
+    ok "play window titled '$TITRE_JEU', with decorations $d"
+    (((f & 0x20) != 0)) && ok "the play window has a close button" ||
+        echec "the play window offers no close button (window manager functions $f)"
+    verifier_taille "$JEU_F" play
+}
+
+# The intro of a game just started, cut short by Escape, then the start menu.
+passer_intro() {
+    attendre_intro
+    sleep 0.3
+    touche "$INTRO" Escape
+    attendre_fenetre_jeu 5
+    verifier_ecran "$JEU_F" menu "after the intro"
+}
+
+# The borderless outro window titled ZORLANE; sets $OUTRO and $T_OUTRO.
+attendre_outro() {
+    attendre_fenetre "$TITRE_OUTRO" sans 10 || fatal "no borderless outro window titled '$TITRE_OUTRO'"
+    OUTRO=$FENETRE
+    T_OUTRO=$(maintenant)
+    ok "borderless outro window titled '$TITRE_OUTRO'"
+    verifier_taille "$OUTRO" outro
+}
+
+# The outro after what $1 says, cut short by Escape, and the game's end.
+quitter_par_outro() {
+    attendre_outro
+    sleep 0.3
+    touche "$OUTRO" Escape
+    verifier_fin "$1"
+}
+
+# From the pause menu of window $1 back to the start menu.
+retour_menu() {
+    touche "$1" Escape
+    verifier_ecran "$1" pause "Escape during play"
+    cliquer "$1" "$POINT_RETOUR"
+    verifier_ecran "$1" menu "click on the back-to-menu button"
+}
+
+# A game started from the start menu of window $1, the snake at its slowest:
+# at its starting speed it leaves the field in under five seconds, which a
+# loaded machine can spend on the checks. $2 says which game.
+commencer_lent() {
+    T_AVANT_PARTIE=$(maintenant)
+    cliquer "$1" "$POINT_COMMENCER"
+    T_PARTIE=$(maintenant)
+    ralentir "$1"
+    verifier_jeu "$1" "${2:+$2: }click on the start button"
+}
+
+# ----------------------------------------------------------------- sound
+
+# Starts the game with its sound recorded into $TMP/sortie.wav, with the
+# settings lancer takes: through OpenAL Soft's wave output, or from the sound
+# server's monitor from now on (then T_ENREGISTREMENT is the recording's
+# time 0).
+PID_ENREGISTREMENT=""
+T_ENREGISTREMENT=""
+lancer_enregistre() {
+    T_ENREGISTREMENT=""
+    if [ "${E2E_SON:-}" = pulse ]; then
+        rm -f "$TMP/sortie.wav"
+        parecord --device=test.monitor --file-format=wav --format=s16le --channels=2 \
+            --rate=44100 "$TMP/sortie.wav" &
+        PID_ENREGISTREMENT=$!
+        # 44100 frames of 4 bytes a second after a 44-byte header.
+        local octets=0
+        for _ in $(seq 100); do
+            octets=$(stat -c %s "$TMP/sortie.wav" 2>/dev/null || echo 0)
+            ((octets > 44)) && break
+            sleep 0.05
+        done
+        ((octets > 44)) || fatal "the recording from the sound server does not start"
+        T_ENREGISTREMENT=$(awk -v t="$(maintenant)" -v o="$octets" 'BEGIN { printf "%.3f", t - (o - 44) / 176400 }')
+        lancer "$@" ALSOFT_DRIVERS=pulse
+        return
+    fi
+    printf 'drivers=wave\ndither=false\n[wave]\nfile=%s\n' "$TMP/sortie.wav" >"$TMP/alsoft.conf"
+    lancer "$@" ALSOFT_DRIVERS=wave ALSOFT_CONF="$TMP/alsoft.conf"
+}
+# The recording from the sound server ends with the game; parecord completes
+# its file when asked to stop.
+fin_enregistrement() {
+    [ -n "$PID_ENREGISTREMENT" ] || return 0
+    kill -INT "$PID_ENREGISTREMENT" 2>/dev/null
+    wait "$PID_ENREGISTREMENT" 2>/dev/null
+    PID_ENREGISTREMENT=""
+}
+nettoyer_scenario() { fin_enregistrement; }
+
+# The stretches of sound in the recording, one "start end" line (seconds)
+# each; gaps shorter than PONT 50-ms bins (0.3 s) are bridged. A sound
+# server's stream runs short now and then on a loaded machine, leaving gaps
+# of silence of up to a second in its recording: bridged too.
+plages_sonores() {
+    local pont=6
+    [ "${E2E_SON:-}" = pulse ] && pont=20
+    sox "$TMP/sortie.wav" -t dat -c 1 - 2>/dev/null | awk -v pont="$pont" '
+        !/^;/ { v = $2 < 0 ? -$2 : $2; b = int($1 / 0.05); if (v > m[b]) m[b] = v; if (b > n) n = b }
+        END {
+            debut = -1
+            for (i = 0; i <= n + 7; i++) {
+                if (i <= n && m[i] > 0.001) { if (debut < 0) debut = i; fin = i; continue }
+                if (debut >= 0 && i - fin > pont) { printf "%.2f %.2f\n", debut * 0.05, (fin + 1) * 0.05; debut = -1 }
+            }
+        }'
+}
+
+# ----------------------------------------------------------------- texts
+# The score text and the statistics figures are read off the screenshots by
+# lecteur_texte, which draws each candidate text as the game draws it (its
+# font, size, colour and place) and names the one the screen shows: the
+# game's own figures, which a reading can neither drop nor invent.
+
+# Screenshots whose reading failed are kept in the build's tests folder, and
+# the failure names them.
+GARDE=${ZORLANE_GARDE:-$(dirname "$ZORLANE_ECRAN")/echecs}
+# Keeps screenshot $1 as $2 (a name) in $GARDE; prints the kept file's path.
+garder() {
+    local nom
+    nom=$GARDE/$(date +%Y%m%d-%H%M%S)-$$-$2.png
+    mkdir -p "$GARDE" && convert "$1" "$nom" && realpath "$nom"
+}
+
+# The texts each figure may show, as the game writes them: whole points,
+# the multiplier in steps of a quarter, whole seconds, cells.
+mapfile -t POINTS < <(seq 0 5000 | sed 's/$/ points/')
+mapfile -t MULTIPLICATEURS < <(awk 'BEGIN { for (k = 0; k <= 60; k++) printf "%g X\n", 1 + k / 4 }')
+mapfile -t SECONDES < <(seq 0 900 | sed 's/$/ secs/')
+mapfile -t CELLULES < <(seq 1 400)
+# The score text's two lines, each read alone ("\n" is a line break for the reader).
+mapfile -t LIGNES_SCORE < <(seq 0 5000 | sed 's/^/SCORE : /')
+mapfile -t LIGNES_COMBO < <(awk 'BEGIN { for (k = 0; k <= 60; k++) printf "\\n\\nCOMBO : %g\n", 1 + k / 4 }')
+
+# The text reader on screenshot $1, its box $2, then its other arguments;
+# prints the candidate the screen shows, nothing when it shows none of them.
+lire() {
+    local capture=$1
+    shift
+    convert "$capture" -depth 8 "$TMP/lecture.png" || return 1
+    (cd "$SOURCES" && t "$LECTEUR" "$TMP/lecture.png" "$@") 2>>"$TMP/lecteur.log"
+}
+# The statistics figure of rank $3 (0 score, 1 multiplier, 2 duration, 5
+# length) in the box $2 of screenshot $1, among the candidates that follow.
+lire_statistique() {
+    local capture=$1 boite=$2 rang=$3
+    shift 3
+    lire "$capture" "$boite" statistiques "$rang" "$IMAGES/stats.png" "$@"
+}
+# The score text of play in screenshot $1: sets SCORE_LU and COMBO_LU to its
+# figures, each empty when it shows none of them.
+lire_score() {
+    SCORE_LU=$(lire "$1" "$TEXTE_SCORE" score "${LIGNES_SCORE[@]}")
+    SCORE_LU=${SCORE_LU#SCORE : }
+    COMBO_LU=$(lire "$1" "$TEXTE_SCORE" score "${LIGNES_COMBO[@]}")
+    COMBO_LU=${COMBO_LU##*COMBO : }
+}
+
+# -------------------------------------------------------- a frozen game
+# The game itself (under timeout), frozen while the test looks at the field:
+# the window keeps its last picture, and the game's clocks run on.
+
+geler() { kill -STOP "$PID_PARTIE"; }
+degeler() { kill -CONT "$PID_PARTIE"; }
+# Sets PID_PARTIE to the game started as $PID_JEU: the child of the timeout
+# that wraps it.
+trouver_partie() {
+    PID_PARTIE=$(cat "/proc/$PID_JEU/task/$PID_JEU/children") || fatal "the game's process is gone"
+    PID_PARTIE=${PID_PARTIE// /}
+}
+
+# One step of the slowest snake, frozen before and after. The keys $1 (may
+# be empty) are pressed while it is frozen (xdotool returns once the display
+# server has taken them) and wait in its queue; thawed, it reads them in its
+# first frame and then takes its step, long overdue, so that they steer this
+# very step. It runs until its window has told six frames' damage (its first
+# frames after a thaw tell up to three at once; the frame after the step
+# takes what lies under the head), however late a loaded machine lets them
+# come, but never as long as the half second to its next step; then it stays
+# frozen until that half second has run out.
+un_pas() {
+    # shellcheck disable=SC2086
+    [ -n "$1" ] && touche "$JEU_F" $1
+    "$DEGELER" "$PID_PARTIE" "$JEU_F" 6 0.45
+    geler
+    sleep 0.55
+}
