@@ -56,11 +56,10 @@ niveau_son() {
     echo "$n"
 }
 
-# The class and the first icon's size the windows carry: the game's own,
-# unless the build under test is another system's whose windows reach X
-# through a layer that names and dresses them (ZORLANE_CLASSE_X, and
-# ZORLANE_ICONE_X as "WIDTH HEIGHT").
-CLASSE_X=${ZORLANE_CLASSE_X:-$CLASSE_FENETRE}
+# The first icon's size the windows carry: the game's own, unless the build
+# under test is another system's whose windows reach X through a layer that
+# dresses them (ZORLANE_ICONE_X as "WIDTH HEIGHT"); their class is the
+# driver's CLASSE_X.
 ICONE_X=${ZORLANE_ICONE_X:-128 128}
 # The icon and class of window $1, the $2 incarnation: on the window, and as
 # the window manager read them when it took the window in (openbox keeps

@@ -283,11 +283,18 @@ motif() {
         awk -F'= ' '/=/ { n = split($2, v, ", "); print v[2], v[3]; exit }'
 }
 
-# Waits up to $3 seconds for a mapped window titled exactly $1, other than
-# the window $4 (the game makes a new window for its intro, play and outro),
-# and sets FENETRE to its id. $2: "sans" for a window without decorations,
-# "avec" for one with, "toute" for either. False at once when the game has
-# ended.
+# The class the game's windows carry: its own, unless the build under test
+# is another system's whose windows reach X through a layer that names them
+# (ZORLANE_CLASSE_X: Wine names them after the .exe).
+CLASSE_X=${ZORLANE_CLASSE_X:-$CLASSE_FENETRE}
+
+# Waits up to $3 seconds for a mapped window of the game titled exactly $1,
+# other than the window $4 (the game makes a new window for its intro, play
+# and outro), and sets FENETRE to its id. $2: "sans" for a window without
+# decorations, "avec" for one with, "toute" for either. The game shows each
+# new window for a moment before it gives it its class, then hides it and
+# shows it again: a window is the game's once it carries the class. False
+# at once when the game has ended.
 FENETRE=""
 attendre_fenetre() {
     local debut id f d
@@ -297,6 +304,8 @@ attendre_fenetre() {
         for id in $(t xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
             [ "$id" != "${4:-}" ] || continue
             [ "$(t xdotool getwindowname "$id" 2>/dev/null)" = "$1" ] || continue
+            [ "$(t xprop -id "$id" WM_CLASS 2>/dev/null)" = \
+                "WM_CLASS(STRING) = \"$CLASSE_X\", \"$CLASSE_X\"" ] || continue
             if [ "$2" != toute ]; then
                 read -r f d < <(motif "$id")
                 [ -n "$d" ] || continue

@@ -1,12 +1,14 @@
 #include "affichage.hpp"
 
 #include "entree_x11.hpp"
+#include "plateforme.hpp"
 #include "temps.hpp"
 
 #include <X11/Xutil.h>
 #include <X11/extensions/XRes.h>
 #include <poll.h>
 #include <stdexcept>
+#include <string>
 
 namespace pilote
 {
@@ -176,8 +178,20 @@ pid_t Affichage::pidDe(Window w) const
 bool Affichage::fenetreDeJeu(Window w) const
 {
     XWindowAttributes attributs;
-    return XGetWindowAttributes(m_display, w, &attributs) && attributs.map_state == IsViewable &&
-           attributs.width == LARGEUR && attributs.height == HAUTEUR;
+    if (!XGetWindowAttributes(m_display, w, &attributs) || attributs.map_state != IsViewable ||
+        attributs.width != LARGEUR || attributs.height != HAUTEUR)
+        return false;
+    // The game shows each new window for a moment before it gives it its
+    // class, then hides it and shows it again: the window is its own once
+    // it carries the game's class.
+    XClassHint classe{nullptr, nullptr};
+    if (!XGetClassHint(m_display, w, &classe))
+        return false;
+    const bool sienne =
+        classe.res_class != nullptr && std::string(classe.res_class) == Plateforme::CLASSE_FENETRE;
+    XFree(classe.res_name);
+    XFree(classe.res_class);
+    return sienne;
 }
 
 Damage Affichage::damagePour(Window w)
