@@ -1,8 +1,12 @@
 #include "ecran.hpp"
 
 #include "InfSystem.hpp"
+#include "fonctions.hpp"
+#include "map.hpp"
 #include "personnage.hpp"
+#include "score.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -82,5 +86,120 @@ int appuisPlusLent()
 int appuisPlusVite()
 {
     return appuis(Personnage::TEMPS_DEPART - Personnage::TEMPS_MIN);
+}
+namespace
+{
+// How far a text of the game's font may reach, in character sizes: a line,
+// accents and descenders included, stays within HAUTEUR_LIGNE of them below
+// its top (the font's line spacing is 1.27 of them, its tallest glyphs reach
+// 1.25), and within LARGEUR_LIGNE of them to the right of its start (about
+// twenty characters: a score of ten figures with its unit).
+constexpr float HAUTEUR_LIGNE = 1.3f;
+constexpr float LARGEUR_LIGNE = 12.f;
+// Pixels around those bounds that a glyph's smoothed edge may still tint. No
+// more: the statistics screen's figures stand so close that a box around one
+// would otherwise take in the next.
+constexpr float MARGE_TEXTE = 3.f;
+
+Boite unir(const Boite& a, const Boite& b)
+{
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const int x1 = std::max(a.x + a.largeur, b.x + b.largeur);
+    const int y1 = std::max(a.y + a.hauteur, b.y + b.hauteur);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Boite figures(int premiere, int derniere)
+{
+    Boite b = figureStatistique(premiere);
+    for (int f = premiere + 1; f <= derniere; ++f)
+        b = unir(b, figureStatistique(f));
+    return b;
+}
+
+// The pixel with that alpha nearest the picture's centre; of pixels as near,
+// the first row by row.
+std::optional<sf::Vector2i> pointAlpha(const sf::Image& bouton, sf::Vector2f place, sf::Uint8 alpha)
+{
+    const int largeur = static_cast<int>(bouton.getSize().x);
+    const int hauteur = static_cast<int>(bouton.getSize().y);
+    const int cx = largeur / 2, cy = hauteur / 2;
+    std::optional<sf::Vector2i> trouve;
+    int meilleure = 0;
+    for (int y = 0; y < hauteur; ++y)
+        for (int x = 0; x < largeur; ++x)
+        {
+            if (bouton.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)).a != alpha)
+                continue;
+            const int d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+            if (!trouve || d < meilleure)
+            {
+                trouve = sf::Vector2i(x, y);
+                meilleure = d;
+            }
+        }
+    if (trouve)
+        *trouve += sf::Vector2i(static_cast<int>(place.x), static_cast<int>(place.y));
+    return trouve;
+}
+} // namespace
+
+Boite texte(sf::Vector2f place, unsigned int taille, int lignes)
+{
+    const float t = static_cast<float>(taille);
+    const int x0 = std::max(0, static_cast<int>(std::floor(place.x - MARGE_TEXTE)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(place.y - MARGE_TEXTE)));
+    const int x1 = std::min(Map::LARGEUR,
+                            static_cast<int>(std::ceil(place.x + LARGEUR_LIGNE * t + MARGE_TEXTE)));
+    const int y1 = std::min(
+        Map::HAUTEUR, static_cast<int>(std::ceil(
+                          place.y + static_cast<float>(lignes) * HAUTEUR_LIGNE * t + MARGE_TEXTE)));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Boite texteFps()
+{
+    return texte(InfSystem::PLACE_FPS, InfSystem::TAILLE_FPS, 1);
+}
+
+Boite texteScore()
+{
+    // As many lines as the game's own score text has.
+    const std::string hud = Score(nullptr).texteHud();
+    const int lignes = 1 + static_cast<int>(std::count(hud.begin(), hud.end(), '\n'));
+    return texte(Score::PLACE_HUD.position, Score::PLACE_HUD.taille, lignes);
+}
+
+Boite figureStatistique(int figure)
+{
+    const Score::PlaceTexte& p = Score::PLACES_STATISTIQUES.at(static_cast<std::size_t>(figure));
+    return texte(p.position, p.taille, 1);
+}
+
+Boite figuresStatistiquesHaut()
+{
+    return figures(Score::FIGURE_SCORE, Score::FIGURE_DUREE);
+}
+
+Boite figuresStatistiquesBas()
+{
+    return figures(Score::FIGURE_OBJETS, Score::FIGURE_LONGUEUR);
+}
+
+std::string dansDonnees(const std::string& cheminJeu)
+{
+    const std::string chemin = Fonctions::cheminFichier(cheminJeu);
+    const std::string dossier = "data/";
+    return chemin.compare(0, dossier.size(), dossier) == 0 ? chemin.substr(dossier.size()) : chemin;
+}
+
+std::optional<sf::Vector2i> pointOpaque(const sf::Image& bouton, sf::Vector2f place)
+{
+    return pointAlpha(bouton, place, 255);
+}
+
+std::optional<sf::Vector2i> pointTransparent(const sf::Image& bouton, sf::Vector2f place)
+{
+    return pointAlpha(bouton, place, 0);
 }
 } // namespace ecran

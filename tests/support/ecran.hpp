@@ -1,13 +1,19 @@
 #ifndef ZORLANE_TESTS_ECRAN_HPP
 #define ZORLANE_TESTS_ECRAN_HPP
 
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/System/Vector2.hpp>
 #include <SFML/Window/Keyboard.hpp>
+
+#include <optional>
+#include <string>
 
 // What the test drivers know of the game's screens beyond the game's own
 // constants (the window's size, titles and button places, the steering keys
-// and the step, which they read from the game). Written once here; the shell
-// and Python drivers read the same values from the file that ecran_connu
-// writes at build time (ZORLANE_ECRAN in their environment).
+// and the step, which they read from the game), and what they work out from
+// those. Written once here; the shell and Python drivers read the same values
+// from the file that ecran_connu writes at build time (ZORLANE_ECRAN in their
+// environment).
 namespace ecran
 {
 // A rectangle of the window, in pixels: x, y of its top-left corner, then its size.
@@ -19,22 +25,35 @@ struct Boite
     int hauteur;
 };
 
+// Where a text of the game may draw, from where the game puts it (its
+// top-left corner and character size) and its number of lines, however large
+// its figures; within the window.
+Boite texte(sf::Vector2f place, unsigned int taille, int lignes);
 // Where the frame-rate text may draw: left out of every screen comparison.
-constexpr Boite TEXTE_FPS{680, 0, 120, 45};
-// Where the score text may draw over the field, however large its figures:
-// its second line ("COMBO : 1") reaches down to the 64th row.
-constexpr Boite TEXTE_SCORE{0, 0, 420, 70};
-// Where the statistics screen's six figures may draw: the score, the
-// multiplier and the duration above, the pickups eaten, the transformations
-// and the length below.
-constexpr Boite FIGURES_STATISTIQUES_HAUT{385, 105, 365, 108};
-constexpr Boite FIGURES_STATISTIQUES_BAS{455, 233, 295, 105};
-// Where the text reader compares four of those figures with its drawings of
-// them: score, multiplier, duration, length; each box holds its figure alone.
-constexpr Boite LECTURE_STAT_SCORE{385, 105, 360, 45};
-constexpr Boite LECTURE_STAT_MULTIPLICATEUR{385, 152, 360, 30};
-constexpr Boite LECTURE_STAT_DUREE{385, 184, 360, 22};
-constexpr Boite LECTURE_STAT_LONGUEUR{455, 300, 280, 32};
+Boite texteFps();
+// Where the score text may draw over the field.
+Boite texteScore();
+// Where a figure of the statistics screen (Score::FIGURE_SCORE, ...) may
+// draw; the box holds that figure alone, for the text reader to compare with
+// its drawings of it.
+Boite figureStatistique(int figure);
+// Where the statistics screen's figures may draw: the score, the multiplier
+// and the duration on the upper card, the pickups eaten, the transformations
+// and the length on the lower one.
+Boite figuresStatistiquesHaut();
+Boite figuresStatistiquesBas();
+
+// A picture of the game, named by the game's path ("data\\graphics\\..."), as
+// a path within the data folder ("graphics/...").
+std::string dansDonnees(const std::string& cheminJeu);
+
+// The window point of a button's pixel nearest the centre of its picture,
+// among the opaque ones (a click there presses the button) or the fully
+// transparent ones (a click there misses it), for the picture standing at
+// place (InfSystem::PLACE_HAUT, PLACE_BAS); none when the picture has no such
+// pixel.
+std::optional<sf::Vector2i> pointOpaque(const sf::Image& bouton, sf::Vector2f place);
+std::optional<sf::Vector2i> pointTransparent(const sf::Image& bouton, sf::Vector2f place);
 
 // A point of the window on no button and no text: a driver leaves the
 // pointer there while it presses keys (without a window manager, keys go to

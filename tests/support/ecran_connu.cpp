@@ -1,9 +1,12 @@
 // Writes the screen knowledge of the test drivers as KEY=VALUE lines, for
 // the shell scenarios (sourced) and the Python helpers (read line by line):
-// the game's own constants, and the rest of what tests/support/ecran.hpp holds.
-// Boxes are ImageMagick geometries, WIDTHxHEIGHT+X+Y; points are "X Y".
+// the game's own constants and tables, and the rest of what
+// tests/support/ecran.hpp holds. Boxes are ImageMagick geometries,
+// WIDTHxHEIGHT+X+Y; points are "X Y"; pictures are paths within the data folder.
 //
-// Usage: ecran_connu > FILE
+// Usage: ecran_connu DATA_DIR > FILE
+//   DATA_DIR  the game's data folder, whose pictures give the points to click
+//             on the buttons and the pickups' reach
 
 #include "InfSystem.hpp"
 #include "ecran.hpp"
@@ -11,21 +14,62 @@
 #include "map.hpp"
 #include "personnage.hpp"
 #include "plateforme.hpp"
+#include "score.hpp"
 
+#include <SFML/Graphics/Image.hpp>
+
+#include <algorithm>
+#include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace
 {
+// An offset as ImageMagick writes it: +N or -N.
+std::string decalage(int n)
+{
+    return (n < 0 ? "" : "+") + std::to_string(n);
+}
+
 std::string geometrie(const ecran::Boite& b)
 {
-    return std::to_string(b.largeur) + "x" + std::to_string(b.hauteur) + "+" + std::to_string(b.x) +
-           "+" + std::to_string(b.y);
+    return std::to_string(b.largeur) + "x" + std::to_string(b.hauteur) + decalage(b.x) +
+           decalage(b.y);
 }
 
 std::string point(sf::Vector2f p)
 {
     return std::to_string(static_cast<int>(p.x)) + " " + std::to_string(static_cast<int>(p.y));
+}
+
+std::string point(const std::optional<sf::Vector2i>& p)
+{
+    return p ? std::to_string(p->x) + " " + std::to_string(p->y) : "";
+}
+
+// The game's pictures, as paths within the data folder, separated by spaces.
+std::string images(const std::vector<std::string>& chemins)
+{
+    std::string liste;
+    for (const std::string& c : chemins)
+        liste += (liste.empty() ? "" : " ") + ecran::dansDonnees(c);
+    return liste;
+}
+
+// A picture of the game read from the data folder; the knowledge cannot be
+// written without it.
+sf::Image lire(const std::string& donnees, const std::string& cheminJeu)
+{
+    sf::Image image;
+    const std::string chemin = donnees + "/" + ecran::dansDonnees(cheminJeu);
+    if (!image.loadFromFile(chemin))
+    {
+        std::cerr << "ecran_connu: cannot read " << chemin << "\n";
+        std::exit(1);
+    }
+    return image;
 }
 
 // The value in single quotes, as the shell reads it back.
@@ -47,8 +91,14 @@ const NomDirection DIRECTIONS[] = {
 };
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    if (argc != 2)
+    {
+        std::cerr << "usage: " << argv[0] << " DATA_DIR > FILE\n";
+        return 2;
+    }
+    const std::string donnees = argv[1];
     std::cout << "# The test drivers' screen knowledge, written by ecran_connu at build time.\n";
     ligne("ECRAN_LARGEUR", std::to_string(Map::LARGEUR));
     ligne("ECRAN_HAUTEUR", std::to_string(Map::HAUTEUR));
@@ -63,14 +113,31 @@ int main()
     // Seconds a pickup lies on the field, the last of which it blinks.
     ligne("OBJET_VIE", std::to_string(Entity::DUREE_DE_VIE));
     ligne("OBJET_CLIGNOTEMENT", std::to_string(Entity::DUREE_CLIGNOTEMENT));
-    ligne("TEXTE_FPS", geometrie(ecran::TEXTE_FPS));
-    ligne("TEXTE_SCORE", geometrie(ecran::TEXTE_SCORE));
-    ligne("FIGURES_STATISTIQUES_HAUT", geometrie(ecran::FIGURES_STATISTIQUES_HAUT));
-    ligne("FIGURES_STATISTIQUES_BAS", geometrie(ecran::FIGURES_STATISTIQUES_BAS));
-    ligne("LECTURE_STAT_SCORE", geometrie(ecran::LECTURE_STAT_SCORE));
-    ligne("LECTURE_STAT_MULTIPLICATEUR", geometrie(ecran::LECTURE_STAT_MULTIPLICATEUR));
-    ligne("LECTURE_STAT_DUREE", geometrie(ecran::LECTURE_STAT_DUREE));
-    ligne("LECTURE_STAT_LONGUEUR", geometrie(ecran::LECTURE_STAT_LONGUEUR));
+    ligne("TEXTE_FPS", geometrie(ecran::texteFps()));
+    ligne("TEXTE_SCORE", geometrie(ecran::texteScore()));
+    ligne("FIGURES_STATISTIQUES_HAUT", geometrie(ecran::figuresStatistiquesHaut()));
+    ligne("FIGURES_STATISTIQUES_BAS", geometrie(ecran::figuresStatistiquesBas()));
+    // The text reader's boxes, each holding one figure of the statistics screen.
+    ligne("LECTURE_STAT_SCORE", geometrie(ecran::figureStatistique(Score::FIGURE_SCORE)));
+    ligne("LECTURE_STAT_MULTIPLICATEUR",
+          geometrie(ecran::figureStatistique(Score::FIGURE_MULTIPLICATEUR)));
+    ligne("LECTURE_STAT_DUREE", geometrie(ecran::figureStatistique(Score::FIGURE_DUREE)));
+    ligne("LECTURE_STAT_LONGUEUR", geometrie(ecran::figureStatistique(Score::FIGURE_LONGUEUR)));
+    // Where to click each button: its opaque pixel nearest its centre; and a
+    // fully transparent pixel of the start button, a click beside it (empty
+    // when the picture has none).
+    const InfSystem::PlanMenu& menu = InfSystem::PLAN_MENU;
+    const InfSystem::PlanMenu& pause = InfSystem::PLAN_PAUSE;
+    const sf::Image commencer = lire(donnees, menu.haut);
+    ligne("POINT_COMMENCER", point(ecran::pointOpaque(commencer, InfSystem::PLACE_HAUT)));
+    ligne("POINT_QUITTER",
+          point(ecran::pointOpaque(lire(donnees, menu.bas), InfSystem::PLACE_BAS)));
+    ligne("POINT_CONTINUER",
+          point(ecran::pointOpaque(lire(donnees, pause.haut), InfSystem::PLACE_HAUT)));
+    ligne("POINT_RETOUR",
+          point(ecran::pointOpaque(lire(donnees, pause.bas), InfSystem::PLACE_BAS)));
+    ligne("POINT_COMMENCER_TRANSPARENT",
+          point(ecran::pointTransparent(commencer, InfSystem::PLACE_HAUT)));
     ligne("POINT_NEUTRE", std::to_string(ecran::NEUTRE_X) + " " + std::to_string(ecran::NEUTRE_Y));
     // The steering keys, from the game's own table: the arrow (TOUCHE_*) and
     // the letter (LETTRE_*) of each direction.
@@ -86,5 +153,61 @@ int main()
     // the slowest it can be, and of the faster one to the fastest.
     ligne("APPUIS_PLUS_LENT", std::to_string(ecran::appuisPlusLent()));
     ligne("APPUIS_PLUS_VITE", std::to_string(ecran::appuisPlusVite()));
+
+    // The pictures the screenshot reader looks for, from the game's tables:
+    // the field's backdrop; each pickup kind's picture, by kind; each mode's
+    // head; every body picture.
+    ligne("IMAGE_CHAMP", images({Map::IMAGE_FOND}));
+    std::vector<std::string> objets, tetes, corps;
+    for (int type = 0; type < Entity::NOMBRE_TYPES; ++type)
+        objets.push_back(Entity::image(type));
+    ligne("IMAGES_OBJETS", images(objets));
+    for (const Personnage::Apparence& a : Personnage::APPARENCES)
+    {
+        tetes.push_back(a.tete);
+        if (a.corps != nullptr)
+            corps.push_back(a.corps);
+    }
+    for (const char* c : Personnage::CORPS_HARDCORE_PAR_TIRAGE)
+        if (std::find(corps.begin(), corps.end(), c) == corps.end())
+            corps.push_back(c);
+    ligne("IMAGES_TETES", images(tetes));
+    ligne("IMAGES_CORPS", images(corps));
+    // For each kind, by kind, the head of the mode its pickup switches the
+    // snake to, "-" for a kind that switches none: such a pickup does nothing
+    // for a snake that already shows that head.
+    std::string tetesDesObjets;
+    for (int type = 0; type < Entity::NOMBRE_TYPES; ++type)
+    {
+        std::string tete = "-";
+        if (const std::optional<int> mode = Entity::modeDonne(type))
+            for (const Personnage::Apparence& a : Personnage::APPARENCES)
+                if (a.mode == *mode)
+                    tete = ecran::dansDonnees(a.tete);
+        tetesDesObjets += (type == 0 ? "" : " ") + tete;
+    }
+    ligne("TETES_DES_OBJETS", tetesDesObjets);
+    // The head's reference point: how far below the head's corner it stands,
+    // and where on the field it may stand.
+    ligne("DECALAGE_REPERE", std::to_string(Personnage::DECALAGE_REPERE));
+    const sf::FloatRect& champ = Map::CHAMP_REPERE;
+    ligne("CHAMP_REPERE",
+          geometrie({static_cast<int>(champ.left), static_cast<int>(champ.top),
+                     static_cast<int>(champ.width), static_cast<int>(champ.height)}));
+    // How far a pickup's corner may lie from the reference point, on either
+    // axis, for the head to take it: the head's box and the pickup's, each
+    // pulled in by the playfield's margin, must meet. A cell keeps the size of
+    // its first picture: the head has the normal head's size.
+    const auto normal = std::find_if(Personnage::APPARENCES.begin(), Personnage::APPARENCES.end(),
+                                     [](const Personnage::Apparence& a)
+                                     { return a.mode == Personnage::MODE_NORMAL; });
+    const sf::Vector2u tete = lire(donnees, normal->tete).getSize();
+    unsigned int portee = std::min(tete.x, tete.y);
+    for (const std::string& o : objets)
+    {
+        const sf::Vector2u taille = lire(donnees, o).getSize();
+        portee = std::min({portee, taille.x, taille.y});
+    }
+    ligne("PORTEE_OBJET", std::to_string(static_cast<int>(portee) - Map::MARGE_ENTITE));
     return 0;
 }
