@@ -3,7 +3,7 @@
 plans the head's way to a pickup, for the end-to-end test.
 
 Usage: reperer.py CAPTURE DATA_DIR [HEADING [OLD]]
-  CAPTURE   screenshot of the 800 x 400 play window (any format ImageMagick reads)
+  CAPTURE   screenshot of the play window (any format ImageMagick reads)
   DATA_DIR  the game's data folder, holding the pictures to look for
   HEADING   with it, also plans a way for the head, which is heading this way
             (Up, Down, Left or Right) and makes one more step that way first
@@ -13,18 +13,23 @@ Usage: reperer.py CAPTURE DATA_DIR [HEADING [OLD]]
 Prints one line per find:
   tete X Y NAME     top-left corner of the head's picture, and its name (the
                     snake's mode)
-  objet KIND X Y    a pickup of that kind (0..7) with its picture's corner there
+  objet KIND X Y    a pickup of that kind (its rank in the game's table) with
+                    its picture's corner there
   serpent N         pixels that differ from the backdrop outside the pickups:
                     the snake (and any text)
   cellules N        cells of the snake's body, the head left out
   chemin KIND X Y D1 D2 ...   with HEADING: the nearest pickup the head can
                     reach and the keys for each step after the forced one;
                     "chemin aucun" when there is none.
-Only the standard library: the pictures are read as raw bytes through convert.
+The pictures' names, the step, the head's reference point and reach, and the
+text boxes come from the screen knowledge that ecran_connu writes from the
+game's constants and tables (ZORLANE_ECRAN). Only the standard library: the
+pictures are read as raw bytes through convert.
 """
 
 import os
 import pickle
+import re
 import shlex
 import subprocess
 import sys
@@ -46,25 +51,37 @@ def connaissances():
 
 
 def boite(geometrie):
-    """WIDTHxHEIGHT+X+Y as (x0, y0, x1, y1), the far edges left out."""
-    taille, x, y = geometrie.split("+")
-    l, h = taille.split("x")
-    return int(x), int(y), int(x) + int(l), int(y) + int(h)
+    """WIDTHxHEIGHT+X+Y (an offset may be negative, -Y) as (x0, y0, x1, y1),
+    the far edges left out."""
+    champs = re.fullmatch(r"(\d+)x(\d+)([+-]\d+)([+-]\d+)", geometrie).groups()
+    l, h, x, y = (int(v) for v in champs)
+    return x, y, x + l, y + h
+
+
+def nom(image):
+    """A picture's name: its file's, without the folder and the extension."""
+    return os.path.splitext(os.path.basename(image))[0]
 
 
 ECRAN = connaissances()
 LARGEUR, HAUTEUR = int(ECRAN["ECRAN_LARGEUR"]), int(ECRAN["ECRAN_HAUTEUR"])
 PAS = int(ECRAN["PAS"])
-# The head's reference point stands 8 pixels below its corner; a pickup is
-# taken when its corner lies within 7 pixels of it on both axes.
-DECALAGE = 8
-PORTEE = 7
-KINDS = ["test", "test2", "test3", "test4", "cut", "pansement", "cortex", "soldes5"]
-TETES = ["tete", "tetehardcore", "tetemeat", "tetecortex"]
+# The head's reference point stands DECALAGE pixels below its corner; a pickup
+# is taken when its corner lies within PORTEE pixels of it on both axes.
+DECALAGE = int(ECRAN["DECALAGE_REPERE"])
+PORTEE = int(ECRAN["PORTEE_OBJET"])
+# The pictures to look for, as paths within the data folder, from the game's
+# tables: the field's backdrop, each pickup kind's picture (by kind), each
+# mode's head and every body picture.
+IMAGE_CHAMP = ECRAN["IMAGE_CHAMP"]
+KINDS = ECRAN["IMAGES_OBJETS"].split()
+TETES = ECRAN["IMAGES_TETES"].split()
+CORPS = ECRAN["IMAGES_CORPS"].split()
 # The head a snake shows in the mode that each mode's pickup switches it to.
-MODE_DU_KIND = {4: "tetehardcore", 5: "tetemeat", 6: "tetecortex"}
-CORPS = ["corps", "corpshardcore", "corpshardcore2", "corpshardcore3", "corpshardcore4",
-         "corpsmeat", "corpscortex"]
+MODE_DU_KIND = {kind: nom(tete) for kind, tete in enumerate(ECRAN["TETES_DES_OBJETS"].split())
+                if tete != "-"}
+# Where the head's reference point may stand on the field.
+CHAMP = boite(ECRAN["CHAMP_REPERE"])
 # Where the frame-rate text and the score text are drawn over the field: their
 # dark glyphs may cover part of a pickup there.
 TEXTES = [boite(ECRAN["TEXTE_SCORE"]), boite(ECRAN["TEXTE_FPS"])]
@@ -192,11 +209,9 @@ def modeles(dossier):
     """The backdrop and the pictures to look for, read from the data folder;
     kept in the file REPERER_CACHE names, if any, for the next calls on the
     same folder, as reading them takes longer than a look at a screenshot."""
-    noms = [("objet", i) for i in range(len(KINDS))] + [("tete", nom) for nom in TETES]
-    noms += [("corps", nom) for nom in CORPS]
-    chemins = [dossier + "/graphics/map/background.png"]
-    chemins += [dossier + "/graphics/map/entity/" + kind + ".png" for kind in KINDS]
-    chemins += [dossier + "/graphics/character/" + nom + ".png" for nom in TETES + CORPS]
+    noms = [("objet", i) for i in range(len(KINDS))] + [("tete", nom(t)) for t in TETES]
+    noms += [("corps", nom(c)) for c in CORPS]
+    chemins = [dossier + "/" + image for image in [IMAGE_CHAMP] + KINDS + TETES + CORPS]
     cle = [(os.path.abspath(c), os.stat(c).st_mtime_ns, os.stat(c).st_size) for c in chemins]
     cache = os.environ.get("REPERER_CACHE")
     if cache and os.path.exists(cache):
@@ -366,7 +381,8 @@ CONTRAIRE = {HAUT: BAS, BAS: HAUT, GAUCHE: DROITE, DROITE: GAUCHE}
 
 def dedans(rx, ry):
     # The field for the head's reference point, kept one step away from the edges.
-    return PAS <= rx < LARGEUR - 2 * PAS and 0 <= ry < HAUTEUR - 2 * PAS
+    x0, y0, x1, y1 = CHAMP
+    return x0 + PAS <= rx < x1 - PAS and y0 + PAS <= ry < y1 - PAS
 
 
 def chemin(tete, cap, objets):
@@ -375,7 +391,7 @@ def chemin(tete, cap, objets):
     rx, ry = tete[0] + DIRECTIONS[cap][0], tete[1] + DECALAGE + DIRECTIONS[cap][1]
     meilleur = None
     for kind, ox, oy in objets:
-        # The reference point moves on a 17-pixel lattice.
+        # The reference point moves on a lattice of PAS pixels.
         cx = rx + round((ox - rx) / PAS) * PAS
         cy = ry + round((oy - ry) / PAS) * PAS
         if abs(cx - ox) > PORTEE or abs(cy - oy) > PORTEE or not dedans(cx, cy):
