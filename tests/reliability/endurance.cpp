@@ -13,6 +13,8 @@
 #include "ecran.hpp"
 #include "entity.hpp"
 #include "evenements_x11.hpp"
+#include "fonctions.hpp"
+#include "map.hpp"
 #include "personnage.hpp"
 #include "plateforme.hpp"
 #include "ressourcemanager.hpp"
@@ -81,8 +83,11 @@ const Touche& toucheDe(int direction)
 
 bool dansLeChamp(sf::Vector2f p)
 {
-    // The head's reference point, as the playfield tests it.
-    return p.x >= PAS && p.y >= 0.f && p.x < Map::LARGEUR - 2 * PAS && p.y < Map::HAUTEUR - 2 * PAS;
+    // The head's reference point, where the playfield lets it stand, kept
+    // one step away from the edges.
+    const sf::FloatRect& champ = Map::CHAMP_REPERE;
+    return p.x >= champ.left + PAS && p.y >= champ.top + PAS &&
+           p.x < champ.left + champ.width - PAS && p.y < champ.top + champ.height - PAS;
 }
 
 // The heading that brings the head nearer the nearest pickup without
@@ -184,7 +189,16 @@ int main(int argc, char** argv)
     long memoireDebut = -1;
     double debutPartie = 0, prochainePause = INTERVALLE_PAUSE, prochainBilan = 60;
     int etatAvant = InfSystem::ETAT_MENU;
-    const sf::Vector2f bouton = InfSystem::PLACE_HAUT + sf::Vector2f(100.f, 40.f);
+    // The start button's opaque pixel nearest its centre: a click there starts a game.
+    sf::Image commencer;
+    if (!Fonctions::chargerFichier(commencer, InfSystem::PLAN_MENU.haut))
+        return 1;
+    const std::optional<sf::Vector2i> bouton = ecran::pointOpaque(commencer, InfSystem::PLACE_HAUT);
+    if (!bouton)
+    {
+        std::cerr << "soak: the start button has no opaque pixel" << std::endl;
+        return 1;
+    }
     std::optional<Cliqueur> cliqueur(std::in_place, App.getSystemHandle());
     while (App.isOpen())
     {
@@ -225,8 +239,7 @@ int main(int argc, char** argv)
             evenements_x11::demandeFermeture(App);
         }
         else if (etat == InfSystem::ETAT_MENU)
-            evenements_x11::relacheBouton(App, static_cast<int>(bouton.x),
-                                          static_cast<int>(bouton.y));
+            evenements_x11::relacheBouton(App, bouton->x, bouton->y);
         else if (etat == InfSystem::ETAT_PAUSE)
             evenements_x11::touche(App, "Escape");
         else if (t > prochainePause)
