@@ -139,7 +139,8 @@ attendre_ecran() {
         comparer "$1" "$2" && vrai "$ECART" '<' 1 && return 0
         sleep 0.1
     done
-    echo "  (last screenshot: $ECART% of the pixels differ from the $2 screen)" >&2
+    echo "  (last screenshot: $ECART% of the pixels differ from the $2 screen; kept:" \
+        "$(garder "$CAPTURE" "pas_$2"))" >&2
     return 1
 }
 
@@ -152,7 +153,8 @@ attendre_jeu() {
         comparer "$1" champ && vrai "$ECART" '<' 10 && return 0
         sleep 0.1
     done
-    echo "  (last screenshot: $ECART% of the pixels differ from the playfield's backdrop)" >&2
+    echo "  (last screenshot: $ECART% of the pixels differ from the playfield's backdrop; kept:" \
+        "$(garder "$CAPTURE" pas_champ))" >&2
     return 1
 }
 
