@@ -15,46 +15,45 @@
 # Usage, on an X display, from anywhere:
 #   xvfb-run -a -s "-screen 0 1024x768x24" bash bench/demarrage.sh [BUILD_DIR [STARTS]]
 # BUILD_DIR is a build made with -DZORLANE_BENCH=ON (default: build/); STARTS
-# defaults to 7.
-set -euo pipefail
+# defaults to 7. The game is started, watched and played through the
+# scenarios' driver (tests/support/scenario.sh), with the screen knowledge
+# of BUILD_DIR.
+set -uo pipefail
 
 SOURCES=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=$(realpath "${1:-$SOURCES/build}")
 ESSAIS=${2:-7}
-JEU=$BUILD/zorlane
+EXE=$BUILD/zorlane
 NU=$BUILD/bench/zorlane_nu
 IMAGE_NU=data/graphics/window/intro.png
 
 . "$SOURCES/tools/paquets.sh"
-installer_paquets linux-perf xdotool x11-utils time
-for f in "$JEU" "$NU"; do
+installer_paquets linux-perf xdotool x11-utils time || exit 2
+for f in "$EXE" "$NU"; do
     [ -x "$f" ] || { echo "missing $f: build with -DZORLANE_BENCH=ON" >&2; exit 2; }
 done
 [ -n "${DISPLAY:-}" ] || { echo "no X display: run it under xvfb-run (see the header)" >&2; exit 2; }
 [ "$(id -u)" -eq 0 ] || { echo "perf's probes need root: run it with sudo" >&2; exit 2; }
 # A silent sound device: the game opens one as it would on a desktop.
 export ALSOFT_DRIVERS=null
-# The window's title, the button places and the neutral point, as the tests
-# know them (written by the build).
-# shellcheck source=/dev/null
-. "$BUILD/tests/ecran_connu.env" || { echo "build the tests first (ecran_connu.env)" >&2; exit 2; }
-TITRE=$TITRE_JEU
+ZORLANE_ECRAN=$BUILD/tests/ecran_connu.env
+. "$SOURCES/tests/support/scenario.sh"
 
-TMP=$(mktemp -d)
-PID_JEU=""
-nettoyer() {
-    [ -n "$PID_JEU" ] && kill "$PID_JEU" 2>/dev/null
-    perf probe -q -d 'zorlane:*' 2>/dev/null || true
-    rm -rf "$TMP"
+# GNU time does not pass a signal on to the game it measures: a game still
+# running at the end is ended first, as a grandchild of what lancer started.
+nettoyer_scenario() {
+    en_cours && pkill -P "$(pgrep -d, -P "$PID_JEU")" 2>/dev/null
+    perf probe -q -d 'zorlane:*' 2>/dev/null
 }
-trap nettoyer EXIT
 
 # ------------------------------------------------------------ start-up
 
-bibliotheque() { ldd "$JEU" | awk -v b="$1" '$1 == b { print $3 }'; }
-perf probe -q -d 'zorlane:*' 2>/dev/null || true
-perf probe -q -x "$(bibliotheque libGLX.so.0)" -a 'zorlane:affiche=glXSwapBuffers'
-perf probe -q -x "$(bibliotheque libc.so.6)" -a 'zorlane:ouvre=open64 chemin=+0(%di):string'
+bibliotheque() { ldd "$EXE" | awk -v b="$1" '$1 == b { print $3 }'; }
+perf probe -q -d 'zorlane:*' 2>/dev/null
+perf probe -q -x "$(bibliotheque libGLX.so.0)" -a 'zorlane:affiche=glXSwapBuffers' ||
+    fatal "perf cannot probe glXSwapBuffers"
+perf probe -q -x "$(bibliotheque libc.so.6)" -a 'zorlane:ouvre=open64 chemin=+0(%di):string' ||
+    fatal "perf cannot probe open64"
 
 # Prints "ms to the first frame, ms to the last data/ file opened before it"
 # for the program $1 (its process name) started as the rest of the line.
@@ -73,15 +72,15 @@ demarrage() {
 
 mediane() { sort -n | awk '{ v[NR] = $1 } END { if (NR) print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
 
-cd "$SOURCES"
+cd "$SOURCES" || exit 2
 : >"$TMP/jeu.txt"
 : >"$TMP/nu.txt"
 for _ in $(seq "$ESSAIS"); do
-    demarrage zorlane timeout -s TERM 3 "$JEU" >>"$TMP/jeu.txt"
+    demarrage zorlane timeout -s TERM 3 "$EXE" >>"$TMP/jeu.txt"
     demarrage zorlane_nu "$NU" "$IMAGE_NU" 1 >>"$TMP/nu.txt"
 done
 for f in jeu nu; do
-    [ "$(wc -l <"$TMP/$f.txt")" -eq "$ESSAIS" ] || { echo "perf saw no first frame of the $f program" >&2; exit 1; }
+    [ "$(wc -l <"$TMP/$f.txt")" -eq "$ESSAIS" ] || fatal "perf saw no first frame of the $f program"
 done
 IMAGE_JEU=$(cut -d' ' -f1 "$TMP/jeu.txt" | mediane)
 DONNEES_JEU=$(cut -d' ' -f2 "$TMP/jeu.txt" | mediane)
@@ -91,71 +90,46 @@ perf probe -q -d 'zorlane:*'
 
 # ------------------------------------------------------------ peak memory
 
-# A window of the game's title, visible, whose decorations are ($1 = avec) or
-# are not (sans) there: the intro is borderless, the play window is not.
-fenetre() {
-    local id d
-    for _ in $(seq 100); do
-        for id in $(xdotool search --onlyvisible --name "^$TITRE\$" 2>/dev/null); do
-            d=$(xprop -id "$id" _MOTIF_WM_HINTS 2>/dev/null | awk -F'= ' '/=/ { split($2, v, ", "); print v[3] }')
-            [ -n "$d" ] || continue
-            if { [ "$1" = sans ] && ((d == 0)); } || { [ "$1" = avec ] && ((d != 0)); }; then
-                echo "$id"
-                return 0
-            fi
-        done
-        sleep 0.1
-    done
-    echo "no $1-border window titled '$TITRE'" >&2
-    return 1
-}
-# Keys go to the window under the pointer when no window manager gives focus.
-touches() {
-    xdotool mousemove --window "$1" $POINT_NEUTRE
-    sleep 0.1
-    shift
-    xdotool key --delay 50 "$@"
-}
+# The game as the driver starts it: under GNU time, which writes its peak
+# resident memory in KiB and its seconds into $TMP/memoire.txt as it ends.
+JEU=$TMP/jeu_mesure
+printf '#!/usr/bin/env bash\nexec /usr/bin/time -f "%%M %%e" -o %q %q\n' "$TMP/memoire.txt" "$EXE" >"$JEU"
+chmod +x "$JEU"
+DOSSIER_JEU=$SOURCES
 
-# Plays a whole game with the sound driver $1 and prints "peak KiB, seconds".
+# Plays a whole game with the sound driver $1; its "peak KiB, seconds" into
+# the file $2.
 partie_scriptee() {
-    ALSOFT_DRIVERS=$1 /usr/bin/time -f "%M %e" -o "$TMP/memoire.txt" "$JEU" >/dev/null 2>&1 &
-    PID_JEU=$!
-    fenetre sans >/dev/null
-    local f
-    f=$(fenetre avec)
+    lancer ALSOFT_DRIVERS="$1"
+    # The intro is borderless, the play window is not.
+    attendre_fenetre "$TITRE_JEU" sans 10 || fatal "no borderless window titled '$TITRE_JEU'"
+    attendre_fenetre "$TITRE_JEU" avec 10 || fatal "no window titled '$TITRE_JEU' with a title bar"
+    local f=$FENETRE
     sleep 0.5
-    # The start button's middle.
-    local x y
-    read -r x y <<<"$BOUTON_HAUT"
-    xdotool mousemove --window "$f" $((x + 100)) $((y + 40)) click 1
+    cliquer "$f" "$POINT_COMMENCER"
     sleep 0.5
     # Every mode's pictures and music, a longer snake, more pickups; the snake
     # heads left all along and runs off the field within about five seconds.
-    touches "$f" F4 F5 F6 F3 F4 F1 F1 F1 F1 F1 F1 F1 F1 F1 F1 F2 F2 F2
+    touche --delai 50 "$f" F4 F5 F6 F3 F4 F1 F1 F1 F1 F1 F1 F1 F1 F1 F1 F2 F2 F2
     sleep 12
     # The statistics screen, after the game-over picture: a key goes back to
     # the menu, where Escape quits through the outro.
-    touches "$f" Return
+    touche "$f" Return
     sleep 1
-    touches "$f" Escape
-    for _ in $(seq 200); do
-        kill -0 "$PID_JEU" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$PID_JEU" 2>/dev/null && { echo "the scripted game did not end" >&2; exit 1; }
-    wait "$PID_JEU" || { echo "the scripted game failed" >&2; exit 1; }
-    PID_JEU=""
-    cat "$TMP/memoire.txt"
+    touche "$f" Escape
+    attendre_fin 20 || fatal "the scripted game did not end"
+    ((CODE_FIN == 0)) || fatal "the scripted game failed (exit code $CODE_FIN)"
+    mv "$TMP/memoire.txt" "$2"
 }
 
 # On a desktop the game opens a sound device (here OpenAL Soft's silent one);
 # on a machine without one it plays silent and opens none.
-partie_scriptee null >"$TMP/avec_son.txt"
-partie_scriptee nosuchdriver >"$TMP/sans_son.txt"
+partie_scriptee null "$TMP/avec_son.txt"
+partie_scriptee nosuchdriver "$TMP/sans_son.txt"
 read -r MEMOIRE_JEU DUREE_JEU <"$TMP/avec_son.txt"
 read -r MEMOIRE_MUET _ <"$TMP/sans_son.txt"
-/usr/bin/time -f "%M %e" -o "$TMP/memoire_nu.txt" "$NU" "$IMAGE_NU" "$DUREE_JEU" >/dev/null 2>&1
+/usr/bin/time -f "%M %e" -o "$TMP/memoire_nu.txt" "$NU" "$IMAGE_NU" "$DUREE_JEU" >/dev/null 2>&1 ||
+    fatal "the bare program failed"
 read -r MEMOIRE_NU _ <"$TMP/memoire_nu.txt"
 
 # ------------------------------------------------------------ figures
