@@ -3,31 +3,20 @@
 # the installation elsewhere and plays it through the installed launcher
 # started from an unrelated folder, on an X display of its own.
 #
-# Usage: install.sh BUILD_DIR SOURCE_DIR CLOSE_HELPER
+# Usage: install.sh BUILD_DIR CLOSE_HELPER
 
 # "check && ok ... || echec ..." is meant: ok only prints.
 # shellcheck disable=SC2015
 set -uo pipefail
-
-if [ $# -ne 3 ]; then
-    echo "usage: $0 BUILD_DIR SOURCE_DIR CLOSE_HELPER" >&2
-    exit 2
-fi
+. "$(dirname "$0")/../support/scenario.sh"
+arguments "BUILD_DIR CLOSE_HELPER" "$@"
 CONSTRUCTION=$(realpath "$1")
-SOURCES=$(realpath "$2")
-FERMER=$(realpath "$3")
-
-TMP=$(mktemp -d)
-trap 'rm -rf "$TMP"' EXIT
-. "$SOURCES/tests/support/verifications.sh"
+FERMER=$(realpath "$2")
 
 # A prefix with a space in it, to catch unquoted paths.
 PREFIXE="$TMP/first prefix"
-timeout 120 cmake --install "$CONSTRUCTION" --prefix "$PREFIXE" >"$TMP/install.log" 2>&1 || {
-    cat "$TMP/install.log" >&2
-    echo "FAILED: cmake --install" >&2
-    exit 1
-}
+timeout 120 cmake --install "$CONSTRUCTION" --prefix "$PREFIXE" >"$TMP/install.log" 2>&1 ||
+    { cat "$TMP/install.log" >&2; fatal "cmake --install"; }
 ok "cmake --install into a fresh prefix"
 
 for f in bin/zorlane libexec/zorlane/zorlane; do
@@ -91,11 +80,7 @@ AILLEURS="$TMP/moved elsewhere"
 mv "$PREFIXE" "$AILLEURS"
 mkdir "$TMP/vide"
 echo "--- the launcher of the moved installation, started from an empty folder, on a display of its own"
-env -u DISPLAY bash "$SOURCES/tests/e2e/e2e.sh" "$AILLEURS/bin/zorlane" "$FERMER" "$SOURCES" "$TMP/vide" quitter ||
+env -u DISPLAY bash "$SOURCES/tests/e2e/quitter.sh" "$AILLEURS/bin/zorlane" "$FERMER" "$TMP/vide" ||
     echec "the installed launcher does not run the game"
 
-if ((ECHECS != 0)); then
-    echo "$ECHECS check(s) failed" >&2
-    exit 1
-fi
-echo "installation checks passed"
+bilan installation

@@ -5,41 +5,30 @@
 # pool as a software centre would, then purges it and checks that none of its
 # files is left. Installing needs root: without it the test is skipped.
 #
-# Usage: paquet.sh BUILD_DIR SOURCE_DIR PILOT
+# Usage: paquet.sh BUILD_DIR PILOT
 # Exit code: 0 passed, 1 failed, 2 bad usage, 77 skipped (not root).
 
 # "check && ok ... || echec ..." is meant: ok only prints.
 # shellcheck disable=SC2015
 set -uo pipefail
-
-if [ $# -ne 3 ]; then
-    echo "usage: $0 BUILD_DIR SOURCE_DIR PILOT" >&2
-    exit 2
-fi
+. "$(dirname "$0")/../support/scenario.sh"
+arguments "BUILD_DIR PILOT" "$@"
 if [ "$(id -u)" -ne 0 ]; then
     echo "skipped: installing the package takes root"
     exit 77
 fi
 CONSTRUCTION=$(realpath "$1")
-SOURCES=$(realpath "$2")
-PILOTE=$(realpath "$3")
+PILOTE=$(realpath "$2")
 ID=${ZORLANE_ID:?the application id, as ctest sets it}
 VERSION=${ZORLANE_VERSION:?the project version, as ctest sets it}
 
-TMP=$(mktemp -d)
 INSTALLE=""
-nettoyer() {
-    if [ -n "$INSTALLE" ]; then
-        apt-get remove --purge -y zorlane >/dev/null 2>&1
-        appstreamcli refresh --force >/dev/null 2>&1
-    fi
-    rm -rf "$TMP"
-}
-trap nettoyer EXIT
-. "$SOURCES/tests/support/verifications.sh"
-fatal() {
-    echo "FAILED: $*" >&2
-    exit 1
+# Run by the driver as the test ends.
+# shellcheck disable=SC2317
+nettoyer_scenario() {
+    [ -n "$INSTALLE" ] || return 0
+    apt-get remove --purge -y zorlane >/dev/null 2>&1
+    appstreamcli refresh --force >/dev/null 2>&1
 }
 # Another run's package, or a player's, is not ours to remove.
 if dpkg-query -W -f='${Status}' zorlane 2>/dev/null | grep -q "installed"; then
@@ -145,8 +134,4 @@ appstreamcli refresh --force >/dev/null 2>&1
 appstreamcli get "$ID" >/dev/null 2>&1 && echec "AppStream's pool still lists $ID after the purge" ||
     ok "AppStream's pool no longer lists $ID"
 
-if ((ECHECS != 0)); then
-    echo "$ECHECS check(s) failed" >&2
-    exit 1
-fi
-echo "package checks passed"
+bilan package
