@@ -8,35 +8,23 @@
 #   entry in the list of installed programs; the uninstaller, run silently,
 #   leaves the prefix's files and registry as they were before.
 #
-# Usage: paquets.sh BUILD_DIR SOURCE_DIR CLOSE_HELPER
+# Usage: paquets.sh BUILD_DIR CLOSE_HELPER
 # Run through avec_wine.sh, on a display of its own, after cpack has made the
 # downloads in BUILD_DIR.
 
 # "check && ok ... || echec ..." is meant: ok only prints.
 # shellcheck disable=SC2015
 set -uo pipefail
-
-if [ $# -ne 3 ]; then
-    echo "usage: $0 BUILD_DIR SOURCE_DIR CLOSE_HELPER" >&2
-    exit 2
-fi
+. "$(dirname "$0")/../support/scenario.sh"
+arguments "BUILD_DIR CLOSE_HELPER" "$@"
 CONSTRUCTION=$(realpath "$1")
-SOURCES=$(realpath "$2")
-FERMER=$(realpath "$3")
+FERMER=$(realpath "$2")
 ICI=$(dirname "$(realpath "$0")")
+. "$ICI/wine.sh"
 VERSION=${ZORLANE_VERSION:?the version of the project, as ctest sets it}
 NOM=zorlane-$VERSION-win64
 ZIP=$CONSTRUCTION/$NOM.zip
 INSTALLATEUR=$CONSTRUCTION/$NOM.exe
-
-TMP=$(mktemp -d)
-trap 'rm -rf "$TMP"' EXIT
-. "$SOURCES/tests/support/verifications.sh"
-. "$ICI/wine.sh"
-fatal() {
-    echo "FAILED: $*" >&2
-    exit 1
-}
 for f in "$ZIP" "$INSTALLATEUR"; do
     [ -s "$f" ] || fatal "no $f: make the downloads first (cpack --preset windows)"
 done
@@ -87,7 +75,7 @@ verifier_dossier() {
 jouer() {
     mkdir -p "$2"
     echo "--- $3, started from an empty working directory"
-    ZORLANE_EXE=$1 bash "$SOURCES/tests/e2e/e2e.sh" "$ICI/jeu.sh" "$FERMER" "$SOURCES" "$2" quitter &&
+    ZORLANE_EXE=$1 bash "$SOURCES/tests/e2e/quitter.sh" "$ICI/jeu.sh" "$FERMER" "$2" &&
         ok "$3 plays from another working directory" || echec "$3 does not play"
 }
 
@@ -184,8 +172,4 @@ for quoi in "fichiers files" "HKLM.txt machine registry" "HKCU.txt user registry
         echec "the uninstaller left changes in the $nom: $(grep '^[<>]' "$TMP/ecart.txt" | head -n 10)"
 done
 
-if ((ECHECS != 0)); then
-    echo "$ECHECS check(s) failed" >&2
-    exit 1
-fi
-echo "Windows download checks passed"
+bilan "Windows download"
