@@ -13,77 +13,67 @@
 #               server, no asset folder and broken asset files: one line of
 #               the game's per cause
 #
-# Usage: bureau_defauts.sh GAME PILOT CLOSE_HELPER SOURCE_DIR SCENARIO...
+# Usage: bureau_defauts.sh GAME PILOT CLOSE_HELPER RUN_DIR SCENARIO...
+#   RUN_DIR  the folder whose data/ the game plays with (the repository root)
+# With GARDER_CAPTURES=DIR, a picture of the 640 x 480 screen is left there.
 # Needs xvfb, openbox, pulseaudio, pulseaudio-utils, wmctrl, xdotool, x11-utils.
 
 # "check && ok ... || echec ..." is meant: ok only prints.
 # shellcheck disable=SC2015
 set -uo pipefail
-
-if [ $# -lt 5 ]; then
-    echo "usage: $0 GAME PILOT CLOSE_HELPER SOURCE_DIR SCENARIO..." >&2
-    exit 2
-fi
+. "$(dirname "$0")/../support/scenario.sh"
+arguments "GAME PILOT CLOSE_HELPER RUN_DIR SCENARIO..." "$@"
 JEU=$(realpath "$1")
 PILOTE=$(realpath "$2")
 FERMER=$(realpath "$3")
-SOURCES=$(realpath "$4")
+DOSSIER_JEU=$(realpath "$4")
 shift 4
-
-. "$SOURCES/tests/support/scenario.sh"
+# The displays of other sizes and depths than a desktop's are started here.
 . "$SOURCES/tests/support/bureau.sh"
-PID_JEU=""
-trap 'arreter_jeu; bureau_fin' EXIT
-fatal() {
-    echo "FAILED: $*" >&2
-    [ -s "$BUREAU/erreurs.log" ] && sed 's/^/  game: /' "$BUREAU/erreurs.log" | head -20 >&2
-    exit 1
-}
-# The game's stderr, line by line, indented.
-montrer() { sed 's/^/    | /' "$BUREAU/erreurs.log"; }
+exiger Xvfb xdotool xprop xwininfo
 
-# A working folder holding the asset folder (or not: $1 = sans).
-JOUER=$BUREAU/jouer
+# A working folder holding a copy of the asset folder (or none: $1 = sans).
+JOUER=$TMP/jouer
 preparer_dossier() {
     rm -rf "$JOUER"
     mkdir -p "$JOUER"
     [ "${1:-}" = sans ] && return
     # Hard links cannot reach another file system (a /tmp in memory, as
     # Debian 13 has it): then a copy, in place of the links made so far.
-    cp -al "$SOURCES/data" "$JOUER/data" 2>/dev/null ||
-        { rm -rf "$JOUER/data" && cp -r "$SOURCES/data" "$JOUER/data"; }
+    cp -al "$DOSSIER_JEU/data" "$JOUER/data" 2>/dev/null ||
+        { rm -rf "$JOUER/data" && cp -r "$DOSSIER_JEU/data" "$JOUER/data"; }
 }
 
-# Starts the game in $JOUER with the environment settings given; stderr into
-# $BUREAU/erreurs.log; core files allowed, so that their absence means something.
-lancer() {
-    : >"$BUREAU/erreurs.log"
-    (
-        ulimit -c unlimited 2>/dev/null
-        cd "$JOUER" && exec env "$@" timeout 120 "$JEU"
-    ) >/dev/null 2>"$BUREAU/erreurs.log" &
-    PID_JEU=$!
-}
-# Waits up to $1 seconds for the game's end; sets CODE to its exit code.
-CODE=""
-attendre_fin() {
-    for _ in $(seq $(($1 * 10))); do
-        kill -0 "$PID_JEU" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$PID_JEU" 2>/dev/null; then
-        arreter_jeu
-        CODE="none: still running after $1 s"
-        return
-    fi
-    wait "$PID_JEU"
-    CODE=$?
-    PID_JEU=""
-}
 sans_core() {
     local n
     n=$(find "$JOUER" -maxdepth 1 -name 'core*' | wc -l)
     ((n == 0)) && ok "$1: no core file" || echec "$1: $n core file(s) left"
+}
+
+# Ends the last display started, and whatever was started on it since.
+fin_ecran() {
+    arreter_jeu
+    bureau_fin
+    BUREAU=$(mktemp -d)
+    GESTIONNAIRE=""
+}
+
+# A short game through the pilot in $JOUER, the game's stderr into
+# $TMP/erreurs.log: partie [--core] [VARIABLE=VALUE...], with core files
+# allowed and those environment settings. Sets SORTIE_PILOTE to what the
+# pilot said and LIGNES to the number of lines on stderr; true when the game
+# played through.
+SORTIE_PILOTE=""
+LIGNES=0
+partie() {
+    local core="" code
+    [ "${1:-}" = --core ] && core="ulimit -c unlimited;" && shift
+    : >"$TMP/erreurs.log"
+    SORTIE_PILOTE=$(cd "$JOUER" && env "$@" "$PILOTE" partie --donnees "$DOSSIER_JEU/data" \
+        -- bash -c "$core exec \"$JEU\" 2>\"$TMP/erreurs.log\"" 2>&1)
+    code=$?
+    LIGNES=$(wc -l <"$TMP/erreurs.log")
+    return "$code"
 }
 
 # ------------------------------------------------------------ display kinds
@@ -95,25 +85,26 @@ sans_opengl() {
     etape "$quoi"
     bureau_ecran "$ecran" "$@" || fatal "no display"
     preparer_dossier
-    lancer ALSOFT_DRIVERS=null
+    lancer --dans "$JOUER" --core ALSOFT_DRIVERS=null
     attendre_fin 20
-    [ "$CODE" = 1 ] && ok "$quoi: exit code 1" || echec "$quoi: exit code $CODE, not 1"
+    [ "$CODE_FIN" = 1 ] && ok "$quoi: exit code 1" || echec "$quoi: exit code $CODE_FIN, not 1"
     local n
-    n=$(wc -l <"$BUREAU/erreurs.log")
+    n=$(wc -l <"$TMP/erreurs.log")
     ((n == 1)) && ok "$quoi: one line on stderr" || echec "$quoi: $n lines on stderr"
-    grep -q "^zorlane: .*no OpenGL.*GLX" "$BUREAU/erreurs.log" &&
-        ok "$quoi: $(head -n 1 "$BUREAU/erreurs.log")" || echec "$quoi: no line naming OpenGL"
-    montrer
+    grep -q "^zorlane: .*no OpenGL.*GLX" "$TMP/erreurs.log" &&
+        ok "$quoi: $(head -n 1 "$TMP/erreurs.log")" || echec "$quoi: no line naming OpenGL"
+    montrer_jeu
     sans_core "$quoi"
-    bureau_fin_ecran
+    fin_ecran
 }
 
-# Ends the last display started (and whatever was started on it since).
-bureau_fin_ecran() {
-    arreter_jeu
-    bureau_fin
-    BUREAU=$(mktemp -d)
-    JOUER=$BUREAU/jouer
+# Window $1, the $2 one, has its top-left corner on the screen; sets X and Y
+# to that corner's place.
+X=0
+Y=0
+sur_l_ecran() {
+    read -r X Y <<<"$(bureau_position "$1")"
+    ((X >= 0 && Y >= 0)) && ok "the $2 window at $X,$Y" || echec "the $2 window at $X,$Y"
 }
 
 ecrans() {
@@ -123,148 +114,127 @@ ecrans() {
     etape "a 16-bit display: a short game through the pilot"
     bureau_ecran 1024x768x16 || fatal "no display"
     preparer_dossier
-    local sortie code
-    sortie=$(cd "$JOUER" && ALSOFT_DRIVERS=null "$PILOTE" partie --donnees "$SOURCES/data" \
-        -- bash -c "ulimit -c unlimited; exec \"$JEU\" 2>\"$BUREAU/erreurs.log\"" 2>&1)
-    code=$?
-    ((code == 0)) && ok "16 bits: $(grep '^game ended' <<<"$sortie")" ||
-        echec "16 bits: the game did not play through: $(tail -n 5 <<<"$sortie")"
-    local n
-    n=$(wc -l <"$BUREAU/erreurs.log")
-    ((n == 0)) && ok "16 bits: nothing on stderr" || { echec "16 bits: $n lines on stderr"; montrer; }
+    partie --core ALSOFT_DRIVERS=null && ok "16 bits: $(grep '^game ended' <<<"$SORTIE_PILOTE")" ||
+        echec "16 bits: the game did not play through: $(tail -n 5 <<<"$SORTIE_PILOTE")"
+    ((LIGNES == 0)) && ok "16 bits: nothing on stderr" || { echec "16 bits: $LIGNES lines on stderr"; montrer_jeu; }
     sans_core "16 bits"
-    bureau_fin_ecran
+    fin_ecran
 
     etape "a 640 x 480 screen under a window manager: the window's top-left corner on it"
     bureau_ecran 640x480x24 || fatal "no display"
     bureau_openbox || fatal "no window manager"
+    GESTIONNAIRE=openbox
     preparer_dossier
-    lancer ALSOFT_DRIVERS=null
-    local f x y haut
-    f=$(bureau_fenetre "$TITRE_JEU" 15) || fatal "no intro window"
-    read -r x y <<<"$(bureau_position "$f")"
-    ((x >= 0 && y >= 0)) && ok "the intro window at $x,$y" || echec "the intro window at $x,$y"
+    lancer --dans "$JOUER" ALSOFT_DRIVERS=null
+    attendre_fenetre "$TITRE_JEU" toute 15 || fatal "no intro window"
+    local intro=$FENETRE f haut
+    sur_l_ecran "$intro" intro
     sleep 0.3
-    xdotool windowactivate --sync "$f" key Escape 2>/dev/null
-    f=$(bureau_fenetre "$TITRE_JEU" 10 "$f") || fatal "no play window"
+    touche "$intro" Escape
+    attendre_fenetre "$TITRE_JEU" toute 10 "$intro" || fatal "no play window"
+    f=$FENETRE
     sleep 0.5
-    read -r x y <<<"$(bureau_position "$f")"
-    ((x >= 0 && y >= 0)) && ok "the play window at $x,$y" || echec "the play window at $x,$y"
+    sur_l_ecran "$f" play
     # The window manager's frame (left, right, top, bottom) around it, title bar included.
-    haut=$(xprop -id "$f" _NET_FRAME_EXTENTS | awk -F'= ' 'NF > 1 { split($2, v, ", "); print v[3] }')
+    haut=$(t xprop -id "$f" _NET_FRAME_EXTENTS | awk -F'= ' 'NF > 1 { split($2, v, ", "); print v[3] }')
     [ -n "$haut" ] || echec "no _NET_FRAME_EXTENTS on the play window"
-    ((y - ${haut:-0} >= 0)) && ok "its title bar, $haut pixels high, on the screen" ||
+    ((Y - ${haut:-0} >= 0)) && ok "its title bar, $haut pixels high, on the screen" ||
         echec "its title bar, $haut pixels high, is off the screen"
-    import -window root "$BUREAU/ecran.png" 2>/dev/null &&
-        [ -n "${GARDER_CAPTURES:-}" ] && cp "$BUREAU/ecran.png" "$GARDER_CAPTURES/640x480.png"
-    "$FERMER" "$f" || fatal "could not send the close request"
-    f=$(bureau_fenetre "$TITRE_OUTRO" 10) || fatal "no outro window"
-    read -r x y <<<"$(bureau_position "$f")"
-    ((x >= 0 && y >= 0)) && ok "the outro window at $x,$y" || echec "the outro window at $x,$y"
+    [ -n "${GARDER_CAPTURES:-}" ] && t import -window root "$GARDER_CAPTURES/640x480.png"
+    t "$FERMER" "$f" || fatal "could not send the close request"
+    attendre_fenetre "$TITRE_OUTRO" toute 10 || fatal "no outro window"
+    sur_l_ecran "$FENETRE" outro
     attendre_fin 15
-    [ "$CODE" = 0 ] && ok "exit code 0" || echec "exit code $CODE"
-    bureau_fin_ecran
+    [ "$CODE_FIN" = 0 ] && ok "exit code 0" || echec "exit code $CODE_FIN"
+    fin_ecran
 }
 
 # ------------------------------------------------------- the sound server
 
-# CPU of the game over $1 seconds, in percent of a core.
+# CPU of process $1 over $2 seconds, in percent of a core.
 cpu_sur() {
     local a b hz
     hz=$(getconf CLK_TCK)
-    a=$(bureau_cpu "$PID_JEU")
-    sleep "$1"
-    b=$(bureau_cpu "$PID_JEU")
-    awk -v a="$a" -v b="$b" -v hz="$hz" -v s="$1" 'BEGIN { printf "%.1f", (b - a) * 100 / hz / s }'
+    a=$(bureau_cpu "$1")
+    sleep "$2"
+    b=$(bureau_cpu "$1")
+    awk -v a="$a" -v b="$b" -v hz="$hz" -v s="$2" 'BEGIN { printf "%.1f", (b - a) * 100 / hz / s }'
 }
 
 son_perdu() {
     etape "the sound server killed during a game"
-    bureau_ecran 1024x768x24 || fatal "no display"
-    bureau_pulse || fatal "no sound server"
+    scenario_bureau
     preparer_dossier
-    lancer ALSOFT_DRIVERS=pulse
-    local f jeu
-    f=$(bureau_fenetre "$TITRE_JEU" 15) || fatal "no intro window"
+    lancer --dans "$JOUER" ALSOFT_DRIVERS=pulse
+    attendre_fenetre "$TITRE_JEU" toute 15 || fatal "no intro window"
+    local intro=$FENETRE f jeu
     # The game itself, not the timeout around it, is the process measured.
     jeu=$(pgrep -P "$PID_JEU" | head -n 1)
     [ -n "$jeu" ] || fatal "the game's process is not found"
-    # Without a window manager keys go to the window under the pointer.
-    xdotool mousemove --window "$f" $POINT_NEUTRE
     sleep 0.3
-    xdotool key Escape
-    f=$(bureau_fenetre "$TITRE_JEU" 10 "$f") || fatal "no play window"
+    touche "$intro" Escape
+    attendre_fenetre "$TITRE_JEU" toute 10 "$intro" || fatal "no play window"
+    f=$FENETRE
     sleep 0.5
-    xdotool mousemove --window "$f" $(decaler "$BOUTON_HAUT" "100 40") click 1
+    cliquer "$f" "$POINT_COMMENCER"
     sleep 0.5
     # The slowest snake, paused: the same screen and work before and after.
-    xdotool mousemove --window "$f" $POINT_NEUTRE key KP_Add KP_Add KP_Add KP_Add KP_Add KP_Add KP_Add KP_Add
+    ralentir "$f"
     sleep 1
     [ -n "$(bureau_flux)" ] && ok "the game plays to the server: $(bureau_flux | tr '\n' ' ')" ||
         echec "no stream of the game's on the server"
-    xdotool key Escape
+    touche "$f" Escape
     sleep 1
     local avant apres
-    avant=$(PID_JEU=$jeu cpu_sur 10)
+    avant=$(cpu_sur "$jeu" 10)
     ok "CPU in the pause menu with the sound server: $avant % of a core"
-    xdotool key Escape
+    touche "$f" Escape
     sleep 0.5
     kill "$PID_PULSE"
     wait "$PID_PULSE" 2>/dev/null
     ok "sound server killed during play"
     sleep 1
     kill -0 "$jeu" 2>/dev/null || fatal "the game ended with the sound server"
-    xdotool key Escape
+    touche "$f" Escape
     sleep 1
-    apres=$(PID_JEU=$jeu cpu_sur 10)
+    apres=$(cpu_sur "$jeu" 10)
     ok "CPU in the pause menu after the loss: $apres % of a core"
     awk -v a="$avant" -v b="$apres" 'BEGIN { exit !(b <= 1.5 * a + 1) }' &&
         ok "within 1.5 times what it was" || echec "$apres % is more than 1.5 times $avant %"
-    [ "$(grep -c '^zorlane: the audio device was lost' "$BUREAU/erreurs.log")" = 1 ] &&
+    [ "$(grep -c '^zorlane: the audio device was lost' "$TMP/erreurs.log")" = 1 ] &&
         ok "one line says the sound went away" || echec "not one line about the lost sound"
     local n
-    n=$(wc -l <"$BUREAU/erreurs.log")
+    n=$(wc -l <"$TMP/erreurs.log")
     ((n == 1)) && ok "one line on stderr in all" || echec "$n lines on stderr"
-    montrer
+    montrer_jeu
     # Play goes on: back to the game, then out through the menu.
-    xdotool key Escape
+    touche "$f" Escape
     sleep 1
     kill -0 "$jeu" 2>/dev/null && ok "the game plays on, silent" || fatal "the game ended"
-    xdotool key Escape
+    touche "$f" Escape
     sleep 0.3
-    xdotool mousemove --window "$f" $(decaler "$BOUTON_BAS" "100 40") click 1
+    cliquer "$f" "$POINT_RETOUR"
     sleep 0.5
-    xdotool key Escape
-    local outro
-    outro=$(bureau_fenetre "$TITRE_OUTRO" 10) || fatal "no outro after Escape in the menu"
-    xdotool mousemove --window "$outro" $POINT_NEUTRE key Escape
+    touche "$f" Escape
+    attendre_fenetre "$TITRE_OUTRO" toute 10 || fatal "no outro after Escape in the menu"
+    touche "$FENETRE" Escape
     attendre_fin 15
-    [ "$CODE" = 0 ] && ok "exit code 0" || echec "exit code $CODE"
-    bureau_fin_ecran
+    [ "$CODE_FIN" = 0 ] && ok "exit code 0" || echec "exit code $CODE_FIN"
+    fin_ecran
 }
 
 # ------------------------------------------------------- stderr line counts
 
-# A short game through the pilot in $JOUER with the environment settings
-# given; sets LIGNES to the number of lines on stderr.
-partie() {
-    local sortie
-    sortie=$(cd "$JOUER" && env "$@" "$PILOTE" partie --donnees "$SOURCES/data" \
-        -- bash -c "exec \"$JEU\" 2>\"$BUREAU/erreurs.log\"" 2>&1) ||
-        echec "the game did not play through: $(tail -n 5 <<<"$sortie")"
-    LIGNES=$(wc -l <"$BUREAU/erreurs.log")
-}
-
 # Breaks file $1 of the working folder's data: $2 = vide (empty), tronque
 # (cut in half) or hasard (random bytes).
 casser() {
-    local cible=$JOUER/data/$1
+    local cible=$JOUER/data/$1 original=$DOSSIER_JEU/data/$1
     local taille
-    taille=$(stat -c %s "$SOURCES/data/$1")
+    taille=$(stat -c %s "$original")
     rm -f "$cible"
     case "$2" in
     vide) : >"$cible" ;;
-    tronque) head -c $((taille / 2)) "$SOURCES/data/$1" >"$cible" ;;
+    tronque) head -c $((taille / 2)) "$original" >"$cible" ;;
     hasard) head -c "$taille" /dev/urandom >"$cible" ;;
     esac
 }
@@ -283,31 +253,29 @@ lignes() {
             casser icon.png hasard
         fi
         # shellcheck disable=SC2086
-        partie $reglage
+        partie $reglage || echec "$quoi: the game did not play through: $(tail -n 5 <<<"$SORTIE_PILOTE")"
         ((LIGNES == attendu)) && ok "$quoi: $LIGNES line(s) on stderr" ||
             echec "$quoi: $LIGNES lines on stderr, not $attendu"
-        [ "$(grep -c "^zorlane: $motif" "$BUREAU/erreurs.log")" = "$attendu" ] ||
+        [ "$(grep -c "^zorlane: $motif" "$TMP/erreurs.log")" = "$attendu" ] ||
             echec "$quoi: not $attendu line(s) of the game's saying '$motif'"
-        montrer
+        montrer_jeu
     done <<EOF
 no sound device|1|no audio device|ALSOFT_DRIVERS=nosuchdriver
-no sound server|1|no audio device|ALSOFT_DRIVERS=pulse PULSE_SERVER=unix:$BUREAU/nowhere
+no sound server|1|no audio device|ALSOFT_DRIVERS=pulse PULSE_SERVER=unix:$TMP/nowhere
 no asset folder|1|no asset folder|ALSOFT_DRIVERS=null
 broken music, picture, sound and icon|4|cannot read the|ALSOFT_DRIVERS=null
 everything there|0|.|ALSOFT_DRIVERS=null
 EOF
-    bureau_fin_ecran
+    fin_ecran
 }
 
 for s in "$@"; do
     case "$s" in
-    ecrans | son_perdu | lignes) "$s" ;;
+    ecrans) ecrans ;;
+    son_perdu) son_perdu ;;
+    lignes) lignes ;;
     *) fatal "unknown scenario $s" ;;
     esac
 done
 
-if ((ECHECS != 0)); then
-    echo "$ECHECS check(s) failed" >&2
-    exit 1
-fi
-echo "all checks passed"
+bilan desktop
