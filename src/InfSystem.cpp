@@ -9,7 +9,6 @@
 namespace
 {
 const char* const INTRO = "data\\graphics\\window\\intro.png";
-const char* const GAME_OVER = "data\\graphics\\window\\gameover.png";
 const char* const SON_GAME_OVER = "data\\sounds\\GameOver.ogg";
 const char* const MUSIQUE_JEU = "data\\sounds\\bgm.ogg";
 
@@ -83,6 +82,7 @@ const InfSystem::PlanMenu InfSystem::PLAN_PAUSE = {"data\\graphics\\window\\menu
 const InfSystem::PlanMenu InfSystem::PLAN_MENU = {"data\\graphics\\window\\background.png",
                                                   "data\\graphics\\window\\commencer.png",
                                                   "data\\graphics\\window\\quitter.png"};
+const char* const InfSystem::IMAGE_GAME_OVER = "data\\graphics\\window\\gameover.png";
 const sf::Vector2f InfSystem::PLACE_FPS(700.f, 10.f);
 
 InfSystem::InfSystem(sf::RenderWindow& app, RessourceManager& manager)
@@ -184,7 +184,7 @@ void InfSystem::action()
         m_etat = ETAT_MENU;
         m_RManager.pauseBGM();
         m_RManager.joueSon(SON_GAME_OVER);
-        m_RManager.afficheImageEnDegrade(m_App, GAME_OVER, TEMPS_TRANSITION, TEMPS_AFFICHAGE);
+        m_RManager.afficheImageEnDegrade(m_App, IMAGE_GAME_OVER, TEMPS_TRANSITION, TEMPS_AFFICHAGE);
         m_Score->afficherScores(m_App, *m_Personnage);
         m_Map.reinitialiser();
         m_Personnage->reinitialiser();

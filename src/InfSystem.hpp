@@ -49,6 +49,9 @@ class InfSystem
     };
     static const PlanMenu PLAN_MENU;
     static const PlanMenu PLAN_PAUSE;
+    // The picture that fades in and out when the snake dies, before the
+    // statistics screen.
+    static const char* const IMAGE_GAME_OVER;
 
     // Where the frame-rate text starts, in the top-right corner, and its
     // character size; the text grows to the right.

@@ -5,8 +5,6 @@
 
 namespace
 {
-const char* const FOND_STATISTIQUES = "data\\graphics\\window\\stats.png";
-
 // The score text is rebuilt four times a second at most, not every frame.
 const float RAFRAICHISSEMENT_HUD = 0.25f;
 
@@ -38,6 +36,7 @@ bool fermeLesStatistiques(sf::RenderWindow& App, const sf::Event& Event)
 } // namespace
 
 const char* const Score::POLICE = "data\\fonts\\zorlane.ttf";
+const char* const Score::FOND_STATISTIQUES = "data\\graphics\\window\\stats.png";
 const Score::PlaceTexte Score::PLACE_HUD = {{10.f, 10.f}, 15, sf::Color(0, 0, 0, 255)};
 
 const std::array<Score::PlaceTexte, Score::NOMBRE_FIGURES> Score::PLACES_STATISTIQUES = {{

@@ -19,6 +19,8 @@ class Score
     // The game's font: the controller's, lent to the score text, and the one
     // the statistics screen reads afresh.
     static const char* const POLICE;
+    // The statistics screen's backdrop, which carries the figures' captions.
+    static const char* const FOND_STATISTIQUES;
 
     // Where a text of the score goes: its top-left corner, its character size
     // and its colour.
