@@ -202,4 +202,15 @@ std::optional<sf::Vector2i> pointTransparent(const sf::Image& bouton, sf::Vector
 {
     return pointAlpha(bouton, place, 0);
 }
+
+std::vector<sf::Vector2i> pointsOpaques(const sf::Image& bouton, sf::Vector2f place)
+{
+    std::vector<sf::Vector2i> points;
+    for (unsigned int y = 0; y < bouton.getSize().y; ++y)
+        for (unsigned int x = 0; x < bouton.getSize().x; ++x)
+            if (bouton.getPixel(x, y).a == 255)
+                points.emplace_back(static_cast<int>(place.x) + static_cast<int>(x),
+                                    static_cast<int>(place.y) + static_cast<int>(y));
+    return points;
+}
 } // namespace ecran

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 // What the test drivers know of the game's screens beyond the game's own
 // constants (the window's size, titles and button places, the steering keys
@@ -54,6 +55,9 @@ std::string dansDonnees(const std::string& cheminJeu);
 // pixel.
 std::optional<sf::Vector2i> pointOpaque(const sf::Image& bouton, sf::Vector2f place);
 std::optional<sf::Vector2i> pointTransparent(const sf::Image& bouton, sf::Vector2f place);
+// Every opaque pixel of the button, as window points: a click on any of
+// them presses it.
+std::vector<sf::Vector2i> pointsOpaques(const sf::Image& bouton, sf::Vector2f place);
 
 // A point of the window on no button and no text: a driver leaves the
 // pointer there while it presses keys (without a window manager, keys go to

@@ -261,8 +261,8 @@ bool Pilote::partie()
 
 void Pilote::jouerPartie(Window w)
 {
-    const sf::Vector2i commencer = Reperes::centre(m_reperes.commencer());
-    const sf::Vector2i retour = Reperes::centre(m_reperes.retour());
+    const sf::Vector2i commencer = m_reperes.pointCommencer();
+    const sf::Vector2i retour = m_reperes.pointRetour();
     // The waits are short: a screen whose picture is broken is never
     // seen, and the script goes on all the same.
     noter("intro cut short, start menu", attendre(w, Etat::menu, 1.0));
@@ -273,10 +273,10 @@ void Pilote::jouerPartie(Window w)
     // the keys go in; a long snake in every mode loads every body
     // picture, and many pickups every pickup picture.
     rafale(w, toucheTest("PLUS_LENT"), ecran::appuisPlusLent());
-    rafale(w, "F1", 60);
-    for (const char* t : {"F4", "F5", "F6", "F3", "F4"})
-        touche(w, t);
-    rafale(w, "F2", 150);
+    rafale(w, toucheTest("GRANDIR"), 60);
+    for (const char* t : {"HARDCORE", "MEAT", "CORTEX", "NORMAL", "HARDCORE"})
+        touche(w, toucheTest(t));
+    rafale(w, toucheTest("ENTITE"), 150);
     for (const char* t : {ecran::flecheDe(Personnage::BAS), ecran::lettreDe(Personnage::GAUCHE),
                           ecran::lettreDe(Personnage::BAS), ecran::flecheDe(Personnage::GAUCHE),
                           ecran::lettreDe(Personnage::HAUT), ecran::lettreDe(Personnage::DROITE)})
@@ -289,7 +289,7 @@ void Pilote::jouerPartie(Window w)
     // Without its picture the game over shows black until the click
     // below ends it.
     touche(w, ecran::flecheDe(Personnage::HAUT));
-    rafale(w, "KP_Subtract", 10);
+    rafale(w, toucheTest("PLUS_VITE"), ecran::appuisPlusVite());
     noter("the snake runs off the field: game-over picture",
           attendre(w, {Etat::gameover, Etat::statistiques}, 3.0));
     clic(w, POINT_NEUTRE);
@@ -299,7 +299,8 @@ void Pilote::jouerPartie(Window w)
 
     clic(w, commencer);
     noter("start button: another game", attendre(w, Etat::jeu, 0.5));
-    for (const char* t : {ecran::flecheDe(Personnage::DROITE), "F6", "KP_Add", "F2"})
+    for (const char* t : {ecran::flecheDe(Personnage::DROITE), toucheTest("CORTEX"),
+                          toucheTest("PLUS_LENT"), toucheTest("ENTITE")})
         touche(w, t);
     touche(w, "Escape");
     noter("Escape: pause", attendre(w, Etat::pause, 0.5));
@@ -371,11 +372,12 @@ bool Pilote::tempete(double duree, unsigned long graine)
     { return static_cast<int>(std::uniform_int_distribution<int>(0, n - 1)(hasard)); };
     const auto parmi = [&](const std::vector<sf::Vector2i>& points)
     { return points[static_cast<std::size_t>(tirer(static_cast<int>(points.size())))]; };
-    // Keys the game acts on, and others it must leave alone.
-    // The arrows twice (the player's usual keys), the letters and the
-    // test keys once.
-    std::vector<std::string> touchesJeu = {"F1", "F2", "F3",     "F4",
-                                           "F5", "F6", "KP_Add", "KP_Subtract"};
+    // Keys the game acts on, from its tables, and others it must leave
+    // alone. The arrows twice (the player's usual keys), the letters and
+    // the test keys once.
+    std::vector<std::string> touchesJeu;
+    for (const InfSystem::ToucheTest& t : InfSystem::TOUCHES_TEST)
+        touchesJeu.push_back(toucheTest(t.nom));
     for (const InfSystem::ToucheDirection& t : InfSystem::TOUCHES_DIRECTION)
     {
         const std::string nom = ecran::nomX(t.touche);
@@ -430,7 +432,7 @@ bool Pilote::tempete(double duree, unsigned long graine)
         else if (e == Etat::pause && de < 35)
             clic(w, parmi(m_reperes.retour()));
         else if (e == Etat::jeu && pressePartie && de < 30)
-            touche(w, "KP_Subtract");
+            touche(w, toucheTest("PLUS_VITE"));
         else if (risquePermis && de >= 90 && de < (e == Etat::jeu ? 94 : 100) &&
                  !(e == Etat::jeu && pressePartie))
             touche(w, "Escape");
@@ -511,7 +513,7 @@ bool Pilote::fermer(const std::string& cible)
     Window f = w;
     if (voulu != Etat::menu && voulu != Etat::outro)
     {
-        clic(w, Reperes::centre(m_reperes.commencer()));
+        clic(w, m_reperes.pointCommencer());
         if (!attendre(w, Etat::jeu, 2.0))
             throw Echec{"no play after the start button"};
     }
@@ -520,7 +522,7 @@ bool Pilote::fermer(const std::string& cible)
     if (voulu == Etat::gameover || voulu == Etat::statistiques)
     {
         touche(w, ecran::flecheDe(Personnage::HAUT));
-        rafale(w, "KP_Subtract", 3);
+        rafale(w, toucheTest("PLUS_VITE"), ecran::appuisPlusVite());
         if (!attendre(w, Etat::gameover, 8.0))
             throw Echec{"no game-over picture"};
     }

@@ -1,10 +1,14 @@
 #include "reperes.hpp"
 
 #include "InfSystem.hpp"
+#include "ecran.hpp"
+#include "map.hpp"
+#include "score.hpp"
 
 #include <SFML/Graphics/Image.hpp>
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 
 namespace pilote
@@ -16,21 +20,30 @@ const char* const NOMS_ETATS[] = {"unknown",           "menu",       "play", "pa
 
 const int TOLERANCE = 16;
 
+bool dans(const ecran::Boite& b, int x, int y)
+{
+    return x >= b.x && x < b.x + b.largeur && y >= b.y && y < b.y + b.hauteur;
+}
+
 // Parts of the window that change while a screen shows: the frame-rate text,
-// and on the statistics screen the figures.
+// and on the statistics screen the figures. Worked out on first use: the
+// game's places they come from are set up with the program.
 bool dansTexteFPS(int x, int y)
 {
-    return x >= 680 && y < 44;
+    static const ecran::Boite fps = ecran::texteFps();
+    return dans(fps, x, y);
 }
 bool dansFiguresStatistiques(int x, int y)
 {
-    return x >= 380 && y >= 100 && y < 345;
+    static const ecran::Boite haut = ecran::figuresStatistiquesHaut();
+    static const ecran::Boite bas = ecran::figuresStatistiquesBas();
+    return dans(haut, x, y) || dans(bas, x, y);
 }
 
 // The picture over black, as the game draws it at (x, y).
-void poser(sf::Image& ecran, const sf::Image& image, const sf::Vector2f& place)
+void poser(sf::Image& toile, const sf::Image& image, const sf::Vector2f& place)
 {
-    ecran.copy(image, static_cast<unsigned>(place.x), static_cast<unsigned>(place.y), sf::IntRect(),
+    toile.copy(image, static_cast<unsigned>(place.x), static_cast<unsigned>(place.y), sf::IntRect(),
                true);
 }
 
@@ -46,17 +59,6 @@ Echantillon echantillonner(const sf::Image& image)
 bool proche(int a, int b)
 {
     return std::abs(a - b) <= TOLERANCE;
-}
-
-std::vector<sf::Vector2i> pointsOpaques(const sf::Image& image, sf::Vector2f place)
-{
-    std::vector<sf::Vector2i> points;
-    for (unsigned int y = 0; y < image.getSize().y; ++y)
-        for (unsigned int x = 0; x < image.getSize().x; ++x)
-            if (image.getPixel(x, y).a == 255)
-                points.emplace_back(static_cast<int>(place.x) + static_cast<int>(x),
-                                    static_cast<int>(place.y) + static_cast<int>(y));
-    return points;
 }
 
 template <typename Masque, typename Fonction>
@@ -119,45 +121,54 @@ const char* nom(Etat e)
 
 Reperes::Reperes(const std::string& donnees)
 {
-    const std::string fenetre = donnees + "/graphics/window/";
-    const auto lire = [&](const std::string& chemin)
+    // A picture of the game, by the game's own path, from the data folder.
+    const auto lire = [&](const char* cheminJeu)
     {
+        const std::string chemin = donnees + "/" + ecran::dansDonnees(cheminJeu);
         sf::Image image;
         if (!image.loadFromFile(chemin))
             throw std::runtime_error("cannot read " + chemin);
         return image;
     };
-    const auto ecran = [&](const char* fond, const char* haut, const char* bas)
+    const auto seul = [&](const char* fond)
     {
-        sf::Image e;
-        e.create(LARGEUR, HAUTEUR, sf::Color::Black);
-        poser(e, lire(fenetre + fond), {0.f, 0.f});
-        if (haut != nullptr)
-        {
-            poser(e, lire(fenetre + haut), InfSystem::PLACE_HAUT);
-            poser(e, lire(fenetre + bas), InfSystem::PLACE_BAS);
-        }
-        return echantillonner(e);
+        sf::Image toile;
+        toile.create(LARGEUR, HAUTEUR, sf::Color::Black);
+        poser(toile, lire(fond), {0.f, 0.f});
+        return toile;
     };
-    m_menu = ecran("background.png", "commencer.png", "quitter.png");
-    m_pause = ecran("menu.png", "continuer.png", "retourmenu.png");
-    m_statistiques = ecran("stats.png", nullptr, nullptr);
-    m_gameover = ecran("gameover.png", nullptr, nullptr);
-    sf::Image champ;
-    champ.create(LARGEUR, HAUTEUR, sf::Color::Black);
-    poser(champ, lire(donnees + "/graphics/map/background.png"), {0.f, 0.f});
-    m_champ = echantillonner(champ);
+    const auto menu = [&](const InfSystem::PlanMenu& plan)
+    {
+        sf::Image toile = seul(plan.fond);
+        poser(toile, lire(plan.haut), InfSystem::PLACE_HAUT);
+        poser(toile, lire(plan.bas), InfSystem::PLACE_BAS);
+        return echantillonner(toile);
+    };
+    m_menu = menu(InfSystem::PLAN_MENU);
+    m_pause = menu(InfSystem::PLAN_PAUSE);
+    m_statistiques = echantillonner(seul(Score::FOND_STATISTIQUES));
+    m_gameover = echantillonner(seul(InfSystem::IMAGE_GAME_OVER));
+    m_champ = echantillonner(seul(Map::IMAGE_FOND));
 
-    m_commencer = pointsOpaques(lire(fenetre + "commencer.png"), InfSystem::PLACE_HAUT);
-    m_continuer = pointsOpaques(lire(fenetre + "continuer.png"), InfSystem::PLACE_HAUT);
-    m_retour = pointsOpaques(lire(fenetre + "retourmenu.png"), InfSystem::PLACE_BAS);
-    const sf::Vector2u bas = lire(fenetre + "quitter.png").getSize();
-    const sf::Vector2u bas2 = lire(fenetre + "retourmenu.png").getSize();
+    const sf::Image commencer = lire(InfSystem::PLAN_MENU.haut);
+    const sf::Image quitter = lire(InfSystem::PLAN_MENU.bas);
+    const sf::Image continuer = lire(InfSystem::PLAN_PAUSE.haut);
+    const sf::Image retour = lire(InfSystem::PLAN_PAUSE.bas);
+    m_commencer = ecran::pointsOpaques(commencer, InfSystem::PLACE_HAUT);
+    m_continuer = ecran::pointsOpaques(continuer, InfSystem::PLACE_HAUT);
+    m_retour = ecran::pointsOpaques(retour, InfSystem::PLACE_BAS);
+    const std::optional<sf::Vector2i> pointCommencer =
+        ecran::pointOpaque(commencer, InfSystem::PLACE_HAUT);
+    const std::optional<sf::Vector2i> pointRetour =
+        ecran::pointOpaque(retour, InfSystem::PLACE_BAS);
+    if (!pointCommencer || !pointRetour || m_continuer.empty())
+        throw std::runtime_error("a menu button has no opaque pixel");
+    m_pointCommencer = *pointCommencer;
+    m_pointRetour = *pointRetour;
     m_rectangleBas = sf::IntRect(
         static_cast<int>(InfSystem::PLACE_BAS.x), static_cast<int>(InfSystem::PLACE_BAS.y),
-        static_cast<int>(std::max(bas.x, bas2.x)), static_cast<int>(std::max(bas.y, bas2.y)));
-    if (m_commencer.empty() || m_continuer.empty() || m_retour.empty())
-        throw std::runtime_error("a menu button has no opaque pixel");
+        static_cast<int>(std::max(quitter.getSize().x, retour.getSize().x)),
+        static_cast<int>(std::max(quitter.getSize().y, retour.getSize().y)));
 }
 
 Etat Reperes::classer(const Echantillon& capture) const
@@ -176,17 +187,4 @@ Etat Reperes::classer(const Echantillon& capture) const
     return Etat::inconnu;
 }
 
-sf::Vector2i Reperes::centre(const std::vector<sf::Vector2i>& points)
-{
-    sf::Vector2i somme;
-    for (const sf::Vector2i& p : points)
-        somme += p;
-    const sf::Vector2i milieu(somme.x / static_cast<int>(points.size()),
-                              somme.y / static_cast<int>(points.size()));
-    const auto distance = [&](const sf::Vector2i& p)
-    { return (p.x - milieu.x) * (p.x - milieu.x) + (p.y - milieu.y) * (p.y - milieu.y); };
-    return *std::min_element(points.begin(), points.end(),
-                             [&](const sf::Vector2i& a, const sf::Vector2i& b)
-                             { return distance(a) < distance(b); });
-}
 } // namespace pilote

@@ -34,6 +34,15 @@ class Reperes
 
     Etat classer(const Echantillon& capture) const;
 
+    // Where a click presses the start button, and the back-to-menu one.
+    sf::Vector2i pointCommencer() const
+    {
+        return m_pointCommencer;
+    }
+    sf::Vector2i pointRetour() const
+    {
+        return m_pointRetour;
+    }
     // The opaque pixels of each button, in window coordinates.
     const std::vector<sf::Vector2i>& commencer() const
     {
@@ -53,12 +62,10 @@ class Reperes
         return m_rectangleBas.contains(p);
     }
 
-    // The opaque pixel nearest a button's centre.
-    static sf::Vector2i centre(const std::vector<sf::Vector2i>& points);
-
   private:
     Echantillon m_menu, m_pause, m_statistiques, m_gameover, m_champ;
     std::vector<sf::Vector2i> m_commencer, m_continuer, m_retour;
+    sf::Vector2i m_pointCommencer, m_pointRetour;
     sf::IntRect m_rectangleBas;
 };
 } // namespace pilote
