@@ -19,9 +19,11 @@
 #include <SFML/Graphics/Image.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -76,6 +78,45 @@ sf::Image lire(const std::string& donnees, const std::string& cheminJeu)
 void ligne(const char* cle, const std::string& valeur)
 {
     std::cout << cle << "='" << valeur << "'\n";
+}
+
+// A text of the game as the text reader takes it: "\n" for a line break.
+std::string echappe(const std::string& texte)
+{
+    std::string sortie;
+    for (char c : texte)
+        sortie += c == '\n' ? std::string("\\n") : std::string(1, c);
+    return sortie;
+}
+
+// A figure as the game's streams write it.
+template <typename T> std::string enTexte(T figure)
+{
+    std::ostringstream flux;
+    flux << figure;
+    return flux.str();
+}
+
+// What a text of the game holds around its figures, which it shows in that
+// order: the text before the first, between each two, after the last.
+std::vector<std::string> autour(const std::string& texte, const std::vector<std::string>& figures)
+{
+    std::vector<std::string> morceaux;
+    std::size_t debut = 0;
+    for (const std::string& f : figures)
+    {
+        const std::size_t place = texte.find(f, debut);
+        if (place == std::string::npos)
+        {
+            std::cerr << "ecran_connu: no figure " << f << " in the game's text '" << texte
+                      << "'\n";
+            std::exit(1);
+        }
+        morceaux.push_back(echappe(texte.substr(debut, place - debut)));
+        debut = place + f.size();
+    }
+    morceaux.push_back(echappe(texte.substr(debut)));
+    return morceaux;
 }
 
 struct NomDirection
@@ -153,6 +194,44 @@ int main(int argc, char** argv)
     // the slowest it can be, and of the faster one to the fastest.
     ligne("APPUIS_PLUS_LENT", std::to_string(ecran::appuisPlusLent()));
     ligne("APPUIS_PLUS_VITE", std::to_string(ecran::appuisPlusVite()));
+
+    // What the game's texts hold around their figures, for the shell to write
+    // each text the screen may show: the score text of play, and the
+    // statistics figures that the text reader reads. Written for figures
+    // that no caption holds, then cut at each figure.
+    Score score(nullptr);
+    score.ajoutterPoints(4321);
+    score.augmenterMultiplier(0.75f);
+    const double duree = 987;
+    const int longueur = 246;
+    const std::string points = enTexte(static_cast<long long>(score.getScore()));
+    const std::string multiplicateur = enTexte(score.getMultiplier());
+    const std::vector<std::string> hud = autour(score.texteHud(), {points, multiplicateur});
+    ligne("HUD_AVANT_SCORE", hud[0]);
+    ligne("HUD_AVANT_COMBO", hud[1]);
+    ligne("HUD_APRES_COMBO", hud[2]);
+    const sf::Font police;
+    const std::array<sf::Text, Score::NOMBRE_FIGURES> textes =
+        score.textesScores(police, duree, longueur);
+    const struct
+    {
+        const char* nom;
+        Score::Figure rang;
+        std::string figure;
+    } STATISTIQUES[] = {
+        {"SCORE", Score::FIGURE_SCORE, points},
+        {"MULTIPLICATEUR", Score::FIGURE_MULTIPLICATEUR, multiplicateur},
+        {"DUREE", Score::FIGURE_DUREE, enTexte(static_cast<long long>(duree))},
+        {"LONGUEUR", Score::FIGURE_LONGUEUR, enTexte(longueur)},
+    };
+    for (const auto& s : STATISTIQUES)
+    {
+        const std::vector<std::string> morceaux =
+            autour(textes[s.rang].getString().toAnsiString(), {s.figure});
+        ligne((std::string("AVANT_STAT_") + s.nom).c_str(), morceaux[0]);
+        ligne((std::string("APRES_STAT_") + s.nom).c_str(), morceaux[1]);
+    }
+    ligne("IMAGE_STATISTIQUES", images({Score::FOND_STATISTIQUES}));
 
     // The pictures the screenshot reader looks for, from the game's tables:
     // the field's backdrop; each pickup kind's picture, by kind; each mode's
