@@ -20,10 +20,7 @@
 
 partie_debut() {
     [ "${1:-}" = --bureau ] && BUREAU_DEMANDE=oui && shift
-    if [ $# -lt 2 ]; then
-        echo "usage: $0 [--bureau] GAME CLOSE_HELPER [RUN_DIR]" >&2
-        exit 2
-    fi
+    arguments "GAME CLOSE_HELPER [RUN_DIR]" "$@"
     JEU=$(realpath "$1")
     FERMER=$(realpath "$2")
     DOSSIER_JEU=$(realpath "${3:-$SOURCES}")
@@ -318,15 +315,22 @@ garder() {
     mkdir -p "$GARDE" && convert "$1" "$nom" && realpath "$nom"
 }
 
+# Each figure read from the input, with the texts that the game writes
+# around it ($1 before, $2 after; "\n" is a line break for the reader).
+entourer() { AVANT=$1 APRES=$2 awk '{ print ENVIRON["AVANT"] $0 ENVIRON["APRES"] }'; }
 # The texts each figure may show, as the game writes them: whole points,
 # the multiplier in steps of a quarter, whole seconds, cells.
-mapfile -t POINTS < <(seq 0 5000 | sed 's/$/ points/')
-mapfile -t MULTIPLICATEURS < <(awk 'BEGIN { for (k = 0; k <= 60; k++) printf "%g X\n", 1 + k / 4 }')
-mapfile -t SECONDES < <(seq 0 900 | sed 's/$/ secs/')
-mapfile -t CELLULES < <(seq 1 400)
-# The score text's two lines, each read alone ("\n" is a line break for the reader).
-mapfile -t LIGNES_SCORE < <(seq 0 5000 | sed 's/^/SCORE : /')
-mapfile -t LIGNES_COMBO < <(awk 'BEGIN { for (k = 0; k <= 60; k++) printf "\\n\\nCOMBO : %g\n", 1 + k / 4 }')
+quarts() { awk 'BEGIN { for (k = 0; k <= 60; k++) printf "%g\n", 1 + k / 4 }'; }
+mapfile -t POINTS < <(seq 0 5000 | entourer "$AVANT_STAT_SCORE" "$APRES_STAT_SCORE")
+mapfile -t MULTIPLICATEURS < <(quarts | entourer "$AVANT_STAT_MULTIPLICATEUR" "$APRES_STAT_MULTIPLICATEUR")
+mapfile -t SECONDES < <(seq 0 900 | entourer "$AVANT_STAT_DUREE" "$APRES_STAT_DUREE")
+mapfile -t CELLULES < <(seq 1 400 | entourer "$AVANT_STAT_LONGUEUR" "$APRES_STAT_LONGUEUR")
+# The score text's two lines, each read alone: the score's, up to the line
+# break that follows it, and the combo's, after the line breaks before it.
+FIN_LIGNE_SCORE=${HUD_AVANT_COMBO%%\\n*}
+DEBUT_LIGNE_COMBO=\\n${HUD_AVANT_COMBO#*\\n}
+mapfile -t LIGNES_SCORE < <(seq 0 5000 | entourer "$HUD_AVANT_SCORE" "$FIN_LIGNE_SCORE")
+mapfile -t LIGNES_COMBO < <(quarts | entourer "$DEBUT_LIGNE_COMBO" "$HUD_APRES_COMBO")
 
 # The text reader on screenshot $1, its box $2, then its other arguments;
 # prints the candidate the screen shows, nothing when it shows none of them.
@@ -341,15 +345,17 @@ lire() {
 lire_statistique() {
     local capture=$1 boite=$2 rang=$3
     shift 3
-    lire "$capture" "$boite" statistiques "$rang" "$IMAGES/stats.png" "$@"
+    lire "$capture" "$boite" statistiques "$rang" "$SOURCES/data/$IMAGE_STATISTIQUES" "$@"
 }
 # The score text of play in screenshot $1: sets SCORE_LU and COMBO_LU to its
 # figures, each empty when it shows none of them.
 lire_score() {
     SCORE_LU=$(lire "$1" "$TEXTE_SCORE" score "${LIGNES_SCORE[@]}")
-    SCORE_LU=${SCORE_LU#SCORE : }
+    SCORE_LU=${SCORE_LU#"$HUD_AVANT_SCORE"}
+    SCORE_LU=${SCORE_LU%"$FIN_LIGNE_SCORE"}
     COMBO_LU=$(lire "$1" "$TEXTE_SCORE" score "${LIGNES_COMBO[@]}")
-    COMBO_LU=${COMBO_LU##*COMBO : }
+    COMBO_LU=${COMBO_LU#"$DEBUT_LIGNE_COMBO"}
+    COMBO_LU=${COMBO_LU%"$HUD_APRES_COMBO"}
 }
 
 # -------------------------------------------------------- a frozen game
