@@ -21,36 +21,14 @@ done
 [ $# -gt 0 ] || { echo "usage: $0 [--ecran WxHxD] [--xvfb ARGS] COMMAND [ARGUMENTS...]" >&2; exit 2; }
 command -v Xvfb >/dev/null || { echo "ecran_prive.sh: Xvfb is not installed" >&2; exit 2; }
 
-DOSSIER=$(mktemp -d)
-PID_XVFB=""
-fin() {
-    if [ -n "$PID_XVFB" ]; then
-        kill "$PID_XVFB" 2>/dev/null
-        wait "$PID_XVFB" 2>/dev/null
-    fi
-    rm -rf "$DOSSIER"
-}
-trap fin EXIT
+# The display is started and ended as a desktop's (support/bureau.sh):
+# -noreset, the server keeps its state (keyboard layout, resources) when its
+# last client leaves, as a desktop's server does.
+. "$(dirname "$0")/bureau.sh"
+trap bureau_fin EXIT
 # A test stopped by ctest's timeout still takes its display down.
 trap 'exit 143' TERM INT
-
-# -noreset: the server keeps its state (keyboard layout, resources) when its
-# last client leaves, as a desktop's server does.
-Xvfb -displayfd 5 -nolisten tcp -noreset -screen 0 "$ECRAN" "${XVFB_PLUS[@]}" \
-    5>"$DOSSIER/numero" 2>"$DOSSIER/xvfb.log" &
-PID_XVFB=$!
-for _ in $(seq 100); do
-    [ -s "$DOSSIER/numero" ] && break
-    kill -0 "$PID_XVFB" 2>/dev/null || break
-    sleep 0.05
-done
-if [ ! -s "$DOSSIER/numero" ]; then
-    echo "ecran_prive.sh: Xvfb did not start:" >&2
-    cat "$DOSSIER/xvfb.log" >&2
-    exit 2
-fi
-DISPLAY=":$(cat "$DOSSIER/numero")"
-export DISPLAY
+bureau_ecran "$ECRAN" "${XVFB_PLUS[@]}" || { echo "ecran_prive.sh: no display" >&2; exit 2; }
 unset XAUTHORITY
 
 "$@" &

@@ -38,7 +38,6 @@ ZORLANE_ECRAN=${ZORLANE_ECRAN:-$SOURCES/build/tests/ecran_connu.env}
 
 TMP=$(mktemp -d)
 PID_JEU=""
-PID_XVFB=""
 # Set while the game is frozen (SIGSTOP): thawed before anything ends it.
 PID_PARTIE=""
 # Set by scenario_bureau: a window manager hands out the focus.
@@ -50,10 +49,6 @@ nettoyer() {
     [ -n "$PID_PARTIE" ] && kill -CONT "$PID_PARTIE" 2>/dev/null
     arreter_jeu
     declare -F bureau_fin >/dev/null && bureau_fin
-    if [ -n "$PID_XVFB" ]; then
-        kill "$PID_XVFB" 2>/dev/null
-        wait "$PID_XVFB" 2>/dev/null
-    fi
     rm -rf "$TMP"
 }
 trap nettoyer EXIT
@@ -157,15 +152,8 @@ decaler() {
 scenario_ecran() {
     [ -n "${DISPLAY:-}" ] && return 0
     exiger Xvfb
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$TMP/affichage" 2>"$TMP/xvfb.log" &
-    PID_XVFB=$!
-    for _ in $(seq 50); do
-        [ -s "$TMP/affichage" ] && break
-        sleep 0.1
-    done
-    [ -s "$TMP/affichage" ] || fatal "Xvfb did not start: $(cat "$TMP/xvfb.log")"
-    DISPLAY=":$(cat "$TMP/affichage")"
-    export DISPLAY
+    . "$SOURCES/tests/support/bureau.sh"
+    bureau_ecran 1024x768x24 || fatal "no display"
     echo "started Xvfb on $DISPLAY"
 }
 
