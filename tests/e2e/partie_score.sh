@@ -18,8 +18,9 @@ lire_hud() {
         if capturer "$1"; then
             # The two texts looked for alone first, which is quick; every
             # score and multiplier only to say what the screen shows instead.
-            [ -n "$(lire "$CAPTURE" "$TEXTE_SCORE" score "SCORE : 0")" ] &&
-                [ -n "$(lire "$CAPTURE" "$TEXTE_SCORE" score '\n\nCOMBO : 1')" ] && return 0
+            [ -n "$(lire "$CAPTURE" "$TEXTE_SCORE" score "${HUD_AVANT_SCORE}0")" ] &&
+                [ -n "$(lire "$CAPTURE" "$TEXTE_SCORE" score "${HUD_AVANT_COMBO}1$HUD_APRES_COMBO")" ] &&
+                return 0
             lire_score "$CAPTURE"
             HUD_LU="SCORE : ${SCORE_LU:-?}, COMBO : ${COMBO_LU:-?}"
         fi
@@ -92,6 +93,11 @@ perdre_partie() {
 # on the screenshot $CAPTURE, which it keeps.
 illisible() { echo "none of the texts it may show (screenshot kept: $(garder "$CAPTURE" statistiques))"; }
 
+# The statistics figures of a game without pickups, as the screen writes them.
+ZERO_POINT=${AVANT_STAT_SCORE}0$APRES_STAT_SCORE
+UN_X=${AVANT_STAT_MULTIPLICATEUR}1$APRES_STAT_MULTIPLICATEUR
+DIX_CELLULES=${AVANT_STAT_LONGUEUR}10$APRES_STAT_LONGUEUR
+
 etape "score text, a game lost by self-collision, statistics screen, the next game"
 lancer
 passer_intro
@@ -113,7 +119,7 @@ for essai in 1 2 3; do
     duree_lue=$(lire_statistique "$CAPTURE" "$LECTURE_STAT_DUREE" 2 "${SECONDES[@]}")
     longueur=$(lire_statistique "$CAPTURE" "$LECTURE_STAT_LONGUEUR" 5 "${CELLULES[@]}")
     echo "statistics read: '$score' '$multiplicateur' '$duree_lue' length '$longueur'"
-    if [ "$score" = "0 points" ] && [ "$multiplicateur" = "1 X" ] && [ "$longueur" = 10 ]; then
+    if [ "$score" = "$ZERO_POINT" ] && [ "$multiplicateur" = "$UN_X" ] && [ "$longueur" = "$DIX_CELLULES" ]; then
         break
     fi
     ((essai < 3)) || break
@@ -121,12 +127,12 @@ for essai in 1 2 3; do
     touche "$JEU_F" a
     verifier_ecran "$JEU_F" menu "a key on the statistics screen"
 done
-[ "$score" = "0 points" ] && ok "the statistics show 0 points" ||
-    echec "the statistics show '${score:-$(illisible)}', not 0 points"
-[ "$multiplicateur" = "1 X" ] && ok "the statistics show a multiplier of 1 X" ||
-    echec "the statistics show '${multiplicateur:-$(illisible)}', not 1 X"
-[ "$longueur" = 10 ] && ok "the statistics show the snake's length, 10" ||
-    echec "the statistics show a length of '${longueur:-$(illisible)}', not 10"
+[ "$score" = "$ZERO_POINT" ] && ok "the statistics show $ZERO_POINT" ||
+    echec "the statistics show '${score:-$(illisible)}', not $ZERO_POINT"
+[ "$multiplicateur" = "$UN_X" ] && ok "the statistics show a multiplier of $UN_X" ||
+    echec "the statistics show '${multiplicateur:-$(illisible)}', not $UN_X"
+[ "$longueur" = "$DIX_CELLULES" ] && ok "the statistics show the snake's length, $DIX_CELLULES" ||
+    echec "the statistics show a length of '${longueur:-$(illisible)}', not $DIX_CELLULES"
 # The duration is read as the screen opens, whose first frame then takes up
 # to a second to load and draw; it is shown truncated.
 if [[ "$duree_lue" =~ ^([0-9]+)\ secs$ ]] && vrai "${BASH_REMATCH[1]}" '<=' "$plus_tard" &&

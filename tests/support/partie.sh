@@ -20,10 +20,7 @@
 
 partie_debut() {
     [ "${1:-}" = --bureau ] && BUREAU_DEMANDE=oui && shift
-    if [ $# -lt 2 ]; then
-        echo "usage: $0 [--bureau] GAME CLOSE_HELPER [RUN_DIR]" >&2
-        exit 2
-    fi
+    arguments "GAME CLOSE_HELPER [RUN_DIR]" "$@"
     JEU=$(realpath "$1")
     FERMER=$(realpath "$2")
     DOSSIER_JEU=$(realpath "${3:-$SOURCES}")
