@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Start-up and memory of the game beside the bare window library
-# (zorlane_nu: an 800 x 400 window showing one picture).
+# (zorlane_nu: a window of the game's size showing one picture).
 #
 # - Start-up: from the program's start (its exec) to its first displayed frame
 #   (the first glXSwapBuffers: the intro's first frame for the game) and to the
@@ -110,7 +110,11 @@ partie_scriptee() {
     sleep 0.5
     # Every mode's pictures and music, a longer snake, more pickups; the snake
     # heads left all along and runs off the field within about five seconds.
-    touche --delai 50 "$f" F4 F5 F6 F3 F4 F1 F1 F1 F1 F1 F1 F1 F1 F1 F1 F2 F2 F2
+    local touches=("$TOUCHE_TEST_HARDCORE" "$TOUCHE_TEST_MEAT" "$TOUCHE_TEST_CORTEX"
+        "$TOUCHE_TEST_NORMAL" "$TOUCHE_TEST_HARDCORE")
+    for _ in $(seq 10); do touches+=("$TOUCHE_TEST_GRANDIR"); done
+    for _ in $(seq 3); do touches+=("$TOUCHE_TEST_ENTITE"); done
+    touche --delai 50 "$f" "${touches[@]}"
     sleep 12
     # The statistics screen, after the game-over picture: a key goes back to
     # the menu, where Escape quits through the outro.

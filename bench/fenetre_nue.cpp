@@ -1,7 +1,10 @@
-// The window library's floor for start-up and memory: an 800 x 400 window
-// showing one picture at 60 frames per second for as long as asked.
+// The window library's floor for start-up and memory: a window of the game's
+// size showing one picture at 60 frames per second for as long as asked. The
+// size is read from the game's header; none of the game's code is linked in.
 //
 // Usage: zorlane_nu PICTURE SECONDS
+#include "map.hpp"
+
 #include <SFML/Graphics.hpp>
 #include <cstdlib>
 #include <iostream>
@@ -14,7 +17,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const float duree = std::strtof(argv[2], nullptr);
-    sf::RenderWindow fenetre(sf::VideoMode(800, 400), "zorlane_nu", sf::Style::None);
+    sf::RenderWindow fenetre(sf::VideoMode(Map::LARGEUR, Map::HAUTEUR), "zorlane_nu",
+                             sf::Style::None);
     fenetre.setFramerateLimit(60);
     sf::Texture image;
     image.loadFromFile(argv[1]);

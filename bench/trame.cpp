@@ -38,31 +38,56 @@ namespace
 // the fastest speed setting, so that the snake steps in every frame. The text
 // refreshes then come every 5th (score) and 17th (frame rate) frame.
 const double DUREE_TRAME = 1.0 / 16.0;
-// Keypad minus presses that take the starting speed to the fastest.
-const int CRANS_VITESSE = 3;
 const int LONGUEURS[] = {7, 100, 500, 1100};
 // Frames of play whose allocations are sorted, per mode and length: 15 s of
 // the game's time, so one pickup's whole life.
 const int TRAMES_TRIEES = 240;
-
-struct ModeBanc
-{
-    const char* nom;
-    int code;
-    sf::Keyboard::Key touche;
-};
-const ModeBanc MODES_BANC[] = {
-    {"normal", Personnage::MODE_NORMAL, sf::Keyboard::F3},
-    {"hardcore", Personnage::MODE_HARDCORE, sf::Keyboard::F4},
-    {"meat", Personnage::MODE_MEAT, sf::Keyboard::F5},
-    {"cortex", Personnage::MODE_CORTEX, sf::Keyboard::F6},
-};
 
 [[noreturn]] void echec(const std::string& message)
 {
     std::cerr << "zorlane_bench_trame: " << message << "\n";
     std::exit(1);
 }
+
+// The game's test key of that name (InfSystem::TOUCHES_TEST).
+sf::Keyboard::Key toucheTest(const std::string& nom)
+{
+    for (const InfSystem::ToucheTest& t : InfSystem::TOUCHES_TEST)
+        if (nom == t.nom)
+            return t.touche;
+    echec("the game has no test key named " + nom);
+}
+
+// The game's arrow for a direction: the steering key bound to it that is no letter.
+sf::Keyboard::Key flecheDe(int direction)
+{
+    for (const InfSystem::ToucheDirection& d : InfSystem::TOUCHES_DIRECTION)
+        if (d.direction == direction && (d.touche < sf::Keyboard::A || d.touche > sf::Keyboard::Z))
+            return d.touche;
+    echec("the game binds no arrow to direction " + std::to_string(direction));
+}
+
+// Presses of the faster test key that take a new game's snake to the
+// fastest: the float steps leave the quotient a hair past a whole number,
+// and that hair is no press.
+int appuisPlusVite()
+{
+    return static_cast<int>(std::ceil(
+        (Personnage::TEMPS_DEPART - Personnage::TEMPS_MIN) / InfSystem::PAS_VITESSE_TEST - 1e-3f));
+}
+
+struct ModeBanc
+{
+    const char* nom;
+    int code;
+    const char* touche;
+};
+const ModeBanc MODES_BANC[] = {
+    {"normal", Personnage::MODE_NORMAL, "NORMAL"},
+    {"hardcore", Personnage::MODE_HARDCORE, "HARDCORE"},
+    {"meat", Personnage::MODE_MEAT, "MEAT"},
+    {"cortex", Personnage::MODE_CORTEX, "CORTEX"},
+};
 
 // The draw r (0..32767) that makes Fonctions::random(0, b) give v.
 int tirageDonnant(int v, int b)
@@ -90,7 +115,7 @@ Fonctions::Tirage tiragePastilles()
 }
 
 // The head's positions form a grid of columns and rows (46 x 24 on the
-// 800 x 400 field). The snake runs round one closed path through every cell
+// game's field). The snake runs round one closed path through every cell
 // of it, so a snake shorter than the grid never meets itself: rows run
 // left (even) and right (odd), linked at their ends, from the top row down
 // column 0 and into the bottom row. The starting snake lies on it already:
@@ -176,15 +201,15 @@ class Partie
         Fonctions::setTirage(tiragePastilles());
         m_systeme = std::make_unique<InfSystem>(fenetre, manager);
         commencer();
-        for (int i = 0; i < CRANS_VITESSE; ++i)
-            m_systeme->checkEvent(touche(sf::Keyboard::Subtract));
+        for (int i = 0; i < appuisPlusVite(); ++i)
+            m_systeme->checkEvent(touche(toucheTest("PLUS_VITE")));
         while (serpent().getTaille() < longueur)
-            m_systeme->checkEvent(touche(sf::Keyboard::F1));
+            m_systeme->checkEvent(touche(toucheTest("GRANDIR")));
         // The hardcore pattern from a fixed seed: the same from run to run.
         std::mt19937 graine(20);
         Fonctions::setTirage([&graine]()
                              { return std::uniform_int_distribution<int>(0, 32767)(graine); });
-        m_systeme->checkEvent(touche(mode.touche));
+        m_systeme->checkEvent(touche(toucheTest(mode.touche)));
         Fonctions::setTirage(tiragePastilles());
 
         m_grille = Grille::depuis(serpent().getPosition());
@@ -278,11 +303,7 @@ class Partie
                                     : Personnage::HAUT;
         if (voulue == serpent().getDirection(0))
             return;
-        const sf::Keyboard::Key code = voulue == Personnage::DROITE   ? sf::Keyboard::Right
-                                       : voulue == Personnage::GAUCHE ? sf::Keyboard::Left
-                                       : voulue == Personnage::BAS    ? sf::Keyboard::Down
-                                                                      : sf::Keyboard::Up;
-        m_systeme->checkEvent(touche(code));
+        m_systeme->checkEvent(touche(flecheDe(voulue)));
     }
 
     RessourceManager& m_manager;
