@@ -165,6 +165,23 @@ struct Grille
     }
 };
 
+// Showing the window again once it has the game's class and icon
+// (Plateforme::creerFenetre) leaves focus changes queued, a lost focus among
+// them, which would pause the first game at its first frame: they are let go,
+// until the window has been quiet for a moment.
+void laisserEvenementsCreation(sf::RenderWindow& fenetre)
+{
+    const sf::Time calme = sf::milliseconds(100);
+    sf::Clock depuisDernier;
+    while (depuisDernier.getElapsedTime() < calme)
+    {
+        sf::Event e{};
+        while (fenetre.pollEvent(e))
+            depuisDernier.restart();
+        sf::sleep(sf::milliseconds(5));
+    }
+}
+
 sf::Event touche(sf::Keyboard::Key code)
 {
     sf::Event e{};
@@ -507,6 +524,7 @@ int main(int argc, char** argv)
     Plateforme::creerFenetre(banc.fenetre, InfSystem::TITRE_JEU,
                              sf::Style::Titlebar | sf::Style::Close);
     banc.fenetre.setFramerateLimit(0);
+    laisserEvenementsCreation(banc.fenetre);
     {
         std::streambuf* erreurs = std::cerr.rdbuf(nullptr);
         banc.manager = std::make_unique<RessourceManager>();
