@@ -6,7 +6,7 @@
 //
 // Usage: lecteur_texte CAPTURE BOX statistiques RANK BACKDROP CANDIDATE...
 //        lecteur_texte CAPTURE BOX score CANDIDATE...
-//   CAPTURE    screenshot of the 800 x 400 window (PNG)
+//   CAPTURE    screenshot of the game's window (PNG)
 //   BOX        WIDTHxHEIGHT+X+Y: the part of the window compared
 //   statistiques RANK BACKDROP
 //              the statistics screen's figure RANK (0 score, 1 multiplier,
