@@ -285,11 +285,11 @@ void Pilote::jouerPartie(Window w)
     noter("Escape: pause", attendre(w, Etat::pause, 0.5));
     touche(w, "Escape");
     noter("Escape: play again", attendre(w, Etat::jeu, 0.5));
-    // Fastest, the snake is well within a second of the nearest wall.
-    // Without its picture the game over shows black until the click
-    // below ends it.
+    // Fastest, from the slowest, the snake is well within a second of the
+    // nearest wall. Without its picture the game over shows black until
+    // the click below ends it.
     touche(w, ecran::flecheDe(Personnage::HAUT));
-    rafale(w, toucheTest("PLUS_VITE"), ecran::appuisPlusVite());
+    rafale(w, toucheTest("PLUS_VITE"), ecran::appuisPlusLent() + ecran::appuisPlusVite());
     noter("the snake runs off the field: game-over picture",
           attendre(w, {Etat::gameover, Etat::statistiques}, 3.0));
     clic(w, POINT_NEUTRE);
