@@ -71,6 +71,38 @@ std::string Affichage::titre(Window w) const
     return t;
 }
 
+std::string Affichage::decrireFenetres() const
+{
+    Window racine, parent, *enfants = nullptr;
+    unsigned int nombre = 0;
+    if (!XQueryTree(m_display, DefaultRootWindow(m_display), &racine, &parent, &enfants, &nombre))
+        return "the display's windows cannot be read";
+    std::string texte;
+    for (unsigned int i = 0; i < nombre; ++i)
+    {
+        XWindowAttributes attributs;
+        if (pidDe(enfants[i]) != m_pid || !XGetWindowAttributes(m_display, enfants[i], &attributs))
+            continue;
+        XClassHint classe{nullptr, nullptr};
+        std::string nomClasse = "none";
+        if (XGetClassHint(m_display, enfants[i], &classe))
+        {
+            nomClasse = classe.res_class != nullptr ? classe.res_class : "";
+            XFree(classe.res_name);
+            XFree(classe.res_class);
+        }
+        static const char* const ETATS[] = {"unmapped", "unviewable", "viewable"};
+        texte += (texte.empty() ? "" : "; ") + std::string("'") + titre(enfants[i]) + "' " +
+                 std::to_string(attributs.width) + "x" + std::to_string(attributs.height) + " " +
+                 (attributs.map_state >= 0 && attributs.map_state <= 2 ? ETATS[attributs.map_state]
+                                                                       : "?") +
+                 ", class " + nomClasse;
+    }
+    if (enfants != nullptr)
+        XFree(enfants);
+    return texte.empty() ? "no window at all" : texte;
+}
+
 bool Affichage::existe(Window w) const
 {
     XWindowAttributes attributs;

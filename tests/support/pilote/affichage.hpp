@@ -26,6 +26,9 @@ class Affichage
     // The game's window shown now; 0 when there is none.
     Window fenetre() const;
     std::string titre(Window w) const;
+    // Every window of the game's, shown or not, with what tells whether it is
+    // the game's own: for the message of a test that waited for one in vain.
+    std::string decrireFenetres() const;
     bool existe(Window w) const;
     // What window w shows now, sampled; false when it cannot be read.
     bool capturer(Window w, Echantillon& e) const;

@@ -82,8 +82,10 @@ bool Pilote::conclure(bool reussi)
     const double reste = std::max(1.0, m_options.delai - secondesDepuis(m_debut));
     if (!m_jeu.attendreFin(reste))
     {
+        const std::string fils = m_jeu.decrireFils();
         m_jeu.tuer();
-        std::cout << "FAILED: the game is still running after " << m_options.delai << " s: hung\n";
+        std::cout << "FAILED: the game is still running after " << m_options.delai
+                  << " s: hung; its threads: " << fils << "\n";
         reussi = false;
     }
     else if (m_jeu.inonde())
@@ -129,7 +131,9 @@ Window Pilote::fenetre(double delai)
         if (w != 0)
             return w;
         if (secondesDepuis(debut) > delai)
-            throw Echec{"no window of the game"};
+            throw Echec{"no window of the game after " + std::to_string(int(delai)) +
+                        " s; its windows: " + m_x.decrireFenetres() +
+                        "; its threads: " + m_jeu.decrireFils()};
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }

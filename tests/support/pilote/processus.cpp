@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <signal.h>
 #include <stdexcept>
 #include <sys/wait.h>
@@ -89,6 +91,36 @@ std::string Processus::debutErreur() const
 {
     std::lock_guard<std::mutex> verrou(m_mutex);
     return m_debut;
+}
+
+std::string Processus::decrireFils() const
+{
+    const std::string dossier = "/proc/" + std::to_string(m_pid) + "/task";
+    const auto lireLigne = [](const std::string& chemin)
+    {
+        std::ifstream f(chemin);
+        std::string ligne;
+        std::getline(f, ligne);
+        return ligne;
+    };
+    std::string texte;
+    std::error_code erreur;
+    for (const auto& tache : std::filesystem::directory_iterator(dossier, erreur))
+    {
+        const std::string chemin = tache.path().string();
+        // The state is the field after the name, which is in parentheses
+        // and may hold spaces.
+        const std::string stat = lireLigne(chemin + "/stat");
+        const std::size_t fin = stat.rfind(')');
+        const std::string etat =
+            fin != std::string::npos && fin + 2 < stat.size() ? stat.substr(fin + 2, 1) : "?";
+        std::string ligne = lireLigne(chemin + "/comm") + " " + etat;
+        const std::string attente = lireLigne(chemin + "/wchan");
+        if (etat != "R" && !attente.empty() && attente != "0")
+            ligne += " in " + attente;
+        texte += (texte.empty() ? "" : ", ") + ligne;
+    }
+    return texte.empty() ? "no thread to read" : texte;
 }
 
 void Processus::lire(int fd)

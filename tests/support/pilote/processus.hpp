@@ -43,6 +43,9 @@ class Processus
     // Whether the game wrote so much on stderr that it was stopped.
     bool inonde() const;
     std::string debutErreur() const;
+    // What each of the game's threads is doing (running, or where in the
+    // kernel it sleeps): for the message of a test that gave up on it.
+    std::string decrireFils() const;
 
   private:
     void lire(int fd);
