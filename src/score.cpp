@@ -81,7 +81,7 @@ void Score::afficher(sf::RenderWindow* App)
     App->draw(m_Score);
 }
 
-std::string Score::texteHud()
+std::string Score::texteHud() const
 {
     m_oss.str("");
     m_oss << "SCORE : " << tronque(m_score) << "\n\nCOMBO : " << m_multiplier;

@@ -66,7 +66,7 @@ class Score
     const sf::Text& getTexteScore() const;
     // What the score text of play shows for the score as it stands: the score,
     // then the combo multiplier lower down.
-    std::string texteHud();
+    std::string texteHud() const;
 
     // The statistics screen's figures, in drawing order: score, multiplier,
     // duration, pickups eaten, transformations and length.
@@ -78,7 +78,9 @@ class Score
     std::int32_t m_transformations;
     double m_score;
     float m_multiplier;
-    std::ostringstream m_oss;
+    // Reused by every text the score writes, so that the refresh of play
+    // allocates nothing: a buffer, not part of the score's state.
+    mutable std::ostringstream m_oss;
     sf::Text m_Score;
     sf::Font* m_Font;
     Horloge m_Clock;
