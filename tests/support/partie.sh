@@ -205,11 +205,13 @@ passer_intro() {
     verifier_ecran "$JEU_F" menu "after the intro"
 }
 
-# The borderless outro window titled ZORLANE; sets $OUTRO and $T_OUTRO.
+# The borderless outro window titled ZORLANE, looked for right after what
+# asks for it; sets $OUTRO, and $T_OUTRO to the time the search began. The
+# outro began after that time; how late the search saw it says nothing of it.
 attendre_outro() {
+    T_OUTRO=$(maintenant)
     attendre_fenetre "$TITRE_OUTRO" sans 10 || fatal "no borderless outro window titled '$TITRE_OUTRO'"
     OUTRO=$FENETRE
-    T_OUTRO=$(maintenant)
     ok "borderless outro window titled '$TITRE_OUTRO'"
     verifier_taille "$OUTRO" outro
 }

@@ -239,16 +239,18 @@ attendre_fin() {
 }
 
 # The game ends with exit code 0 after what $1 says; it must have run at
-# least $2 seconds since the time stamp $3, when given.
+# least $2 seconds since the time stamp $3, taken before its outro began,
+# when given.
 verifier_fin() {
-    local debut
+    local debut duree
     debut=$(maintenant)
     attendre_fin 15 || fatal "the game is still running 15 s after $1"
     ((CODE_FIN == 0)) || fatal "the game ended with exit code $CODE_FIN after $1"
     ok "the game ended with exit code 0, $(depuis "$debut") s after $1"
     if [ -n "${2:-}" ]; then
-        vrai "$(depuis "$3")" '>=' "$2" && ok "the outro ran out by itself" ||
-            echec "the game ended $(depuis "$3") s after the outro appeared: no time for its fade"
+        duree=$(depuis "$3")
+        vrai "$duree" '>=' "$2" && ok "the outro ran out by itself" ||
+            echec "the game ended $duree s after its outro was asked for: no time for its fade"
     fi
 }
 

@@ -22,7 +22,7 @@ int ignorerErreur(Display*, XErrorEvent*)
 }
 } // namespace
 
-Affichage::Affichage(pid_t pid) : m_pid(pid)
+Affichage::Affichage(pid_t pid, TempsJeu& temps) : m_pid(pid), m_temps(temps)
 {
     m_display = XOpenDisplay(nullptr);
     if (m_display == nullptr)
@@ -156,7 +156,7 @@ bool Affichage::attendreTrames(Window w, int n)
     const Damage damage = damagePour(w);
     XDamageSubtract(m_display, damage, 0, 0);
     XSync(m_display, False);
-    const auto debut = Horloge::now();
+    const double debut = m_temps.maintenant();
     const double delai = 0.25 + n * 0.05;
     int vues = 0;
     while (vues < n)
@@ -176,7 +176,7 @@ bool Affichage::attendreTrames(Window w, int n)
             break;
         if (!existe(w))
             return false;
-        if (secondesDepuis(debut) > delai)
+        if (m_temps.depuis(debut) > delai)
         {
             XDamageDestroy(m_display, damage);
             m_damages.erase(w);

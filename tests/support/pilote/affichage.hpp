@@ -2,6 +2,7 @@
 #define ZORLANE_TESTS_PILOTE_AFFICHAGE_HPP
 
 #include "echantillon.hpp"
+#include "temps_jeu.hpp"
 
 #include <SFML/System/Vector2.hpp>
 #include <X11/Xlib.h>
@@ -17,8 +18,9 @@ namespace pilote
 class Affichage
 {
   public:
-    // The windows of the process pid, on the display of $DISPLAY.
-    explicit Affichage(pid_t pid);
+    // The windows of the process pid, on the display of $DISPLAY; the waits
+    // for its frames count in the game's time.
+    Affichage(pid_t pid, TempsJeu& temps);
     ~Affichage();
     Affichage(const Affichage&) = delete;
     Affichage& operator=(const Affichage&) = delete;
@@ -39,8 +41,8 @@ class Affichage
 
     // Waits until window w has drawn n frames from now; false when it is
     // gone. Under load the display server now and then stops telling a
-    // window's damage: after a frame time well past n frames the wait ends
-    // all the same, and the window's damage is asked for afresh.
+    // window's damage: after a frame time of the game's well past n frames
+    // the wait ends all the same, and the window's damage is asked for afresh.
     bool attendreTrames(Window w, int n);
     // Waits that ended on time rather than on frames.
     int attentesSansDamage() const
@@ -54,6 +56,7 @@ class Affichage
     Damage damagePour(Window w);
 
     pid_t m_pid;
+    TempsJeu& m_temps;
     Display* m_display = nullptr;
     int m_evenementDamage = 0;
     std::map<Window, Damage> m_damages;

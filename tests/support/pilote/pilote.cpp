@@ -36,7 +36,8 @@ const char* toucheTest(const std::string& nomTouche)
 
 Pilote::Pilote(const Options& options)
     : m_options(options), m_reperes(options.donnees), m_surveillance(options.surveiller),
-      m_jeu(options.commande), m_x(m_jeu.pid()), m_debut(Horloge::now())
+      m_jeu(options.commande), m_temps(m_jeu.pid()), m_x(m_jeu.pid(), m_temps),
+      m_debut(Horloge::now())
 {
 }
 
@@ -55,6 +56,7 @@ bool Pilote::executer()
     catch (const Echec& echec)
     {
         std::cout << "FAILED: " << echec.quoi << "\n";
+        m_fermerEnFin = true;
     }
     catch (const FenetreChangee&)
     {
@@ -79,8 +81,19 @@ bool Pilote::scenario()
 
 bool Pilote::conclure(bool reussi)
 {
-    const double reste = std::max(1.0, m_options.delai - secondesDepuis(m_debut));
-    if (!m_jeu.attendreFin(reste))
+    const double limite = std::max(m_temps.maintenant() + 1.0, m_options.delai);
+    Window fermee = 0;
+    while (m_jeu.enCours() && m_temps.maintenant() < limite)
+    {
+        const Window w = m_fermerEnFin ? m_x.fenetre() : 0;
+        if (w != 0 && w != fermee)
+        {
+            m_x.demandeFermeture(w);
+            fermee = w;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (m_jeu.enCours())
     {
         const std::string fils = m_jeu.decrireFils();
         m_jeu.tuer();
@@ -107,8 +120,10 @@ bool Pilote::conclure(bool reussi)
     if (m_x.attentesSansDamage() > 0)
         std::cout << "(waits for frames ended on time: " << m_x.attentesSansDamage() << ")\n";
     std::cout << "game ended: exit code " << m_jeu.code() << " after "
-              << static_cast<int>(secondesDepuis(m_debut) * 10) / 10.0 << " s, "
-              << m_jeu.octetsErreur() << " bytes on stderr";
+              << static_cast<int>(secondesDepuis(m_debut) * 10) / 10.0 << " s ("
+              << static_cast<int>(m_temps.attente() * 10) / 10.0
+              << " s of it waiting for a processor), " << m_jeu.octetsErreur()
+              << " bytes on stderr";
     if (m_surveillance.active())
         std::cout << ", watched file " << (m_surveillance.ouvert() ? "read" : "NOT read");
     std::cout << "\n";
@@ -122,7 +137,7 @@ bool Pilote::conclure(bool reussi)
 // The game's current window; throws Fin when the game has ended.
 Window Pilote::fenetre(double delai)
 {
-    const auto debut = Horloge::now();
+    const double debut = m_temps.maintenant();
     for (;;)
     {
         if (!m_jeu.enCours())
@@ -130,9 +145,9 @@ Window Pilote::fenetre(double delai)
         const Window w = m_x.fenetre();
         if (w != 0)
             return w;
-        if (secondesDepuis(debut) > delai)
+        if (m_temps.depuis(debut) > delai)
             throw Echec{"no window of the game after " + std::to_string(int(delai)) +
-                        " s; its windows: " + m_x.decrireFenetres() +
+                        " s of its time; its windows: " + m_x.decrireFenetres() +
                         "; its threads: " + m_jeu.decrireFils()};
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -141,13 +156,13 @@ Window Pilote::fenetre(double delai)
 // Waits for a window other than avant; with outro, for the outro's.
 Window Pilote::nouvelleFenetre(Window avant, bool outro, double delai)
 {
-    const auto debut = Horloge::now();
+    const double debut = m_temps.maintenant();
     for (;;)
     {
         const Window w = fenetre(delai);
         if (w != avant && (m_x.titre(w) == InfSystem::TITRE_OUTRO) == outro)
             return w;
-        if (secondesDepuis(debut) > delai)
+        if (m_temps.depuis(debut) > delai)
             throw Echec{outro ? "no outro window" : "no new window"};
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -197,12 +212,13 @@ Etat Pilote::etat(Window w)
     return etat;
 }
 
-// Waits up to delai seconds for the window to show the screen; broken
-// pictures may keep it from ever being seen, which is no failure here.
+// Waits up to delai seconds of the game's time for the window to show the
+// screen; broken pictures may keep it from ever being seen, which is no
+// failure here.
 bool Pilote::attendre(Window w, std::initializer_list<Etat> voulus, double delai)
 {
-    const auto debut = Horloge::now();
-    while (secondesDepuis(debut) < delai)
+    const double debut = m_temps.maintenant();
+    while (m_temps.depuis(debut) < delai)
         if (std::find(voulus.begin(), voulus.end(), etat(w)) != voulus.end())
             return true;
     return false;
@@ -355,8 +371,8 @@ void Pilote::finir()
 
 Window Pilote::attendreOutro(double delai)
 {
-    const auto debut = Horloge::now();
-    while (secondesDepuis(debut) < delai)
+    const double debut = m_temps.maintenant();
+    while (m_temps.depuis(debut) < delai)
     {
         const Window w = fenetre();
         if (m_x.titre(w) == InfSystem::TITRE_OUTRO)
@@ -406,6 +422,7 @@ bool Pilote::tempete(double duree, unsigned long graine)
     int parties = 0, entrees = 0;
     Etat precedent = Etat::inconnu;
     const auto debut = Horloge::now();
+    const double debutJeu = m_temps.maintenant();
     const auto tousVus = [&]
     {
         for (Etat voulu : {Etat::menu, Etat::jeu, Etat::pause, Etat::gameover, Etat::statistiques})
@@ -413,9 +430,10 @@ bool Pilote::tempete(double duree, unsigned long graine)
                 return false;
         return true;
     };
-    // A screen not yet seen gets up to as long again; the game over is
-    // helped along by keeping play going.
-    while (secondesDepuis(debut) < duree || (!tousVus() && secondesDepuis(debut) < 2 * duree))
+    // A screen not yet seen gets up to as long again of the game's time (the
+    // storm's own length is the clock's: it measures the inputs sent); the
+    // game over is helped along by keeping play going.
+    while (secondesDepuis(debut) < duree || (!tousVus() && m_temps.depuis(debutJeu) < 2 * duree))
     {
         const bool pressePartie = vus[Etat::gameover] == 0 && secondesDepuis(debut) > duree / 2;
         const Etat e = etat(w);
@@ -545,12 +563,13 @@ bool Pilote::fermer(const std::string& cible)
     m_attenduEnCours = false;
     m_x.demandeFermeture(f);
     const auto demande = Horloge::now();
+    const double demandeJeu = m_temps.maintenant();
 
     // From the game-over picture, the statistics screen and the outro the
     // game ends at once; from the others it shows the outro first.
     const bool outroAttendue = voulu == Etat::menu || voulu == Etat::jeu || voulu == Etat::pause;
     bool outroVue = false;
-    while (m_jeu.enCours() && secondesDepuis(demande) < 10.0)
+    while (m_jeu.enCours() && m_temps.depuis(demandeJeu) < 10.0)
     {
         const Window g = m_x.fenetre();
         outroVue = outroVue || (g != 0 && g != f && m_x.titre(g) == InfSystem::TITRE_OUTRO);

@@ -6,6 +6,7 @@
 #include "reperes.hpp"
 #include "surveillance.hpp"
 #include "temps.hpp"
+#include "temps_jeu.hpp"
 
 #include <SFML/System/Vector2.hpp>
 #include <initializer_list>
@@ -95,10 +96,15 @@ class Pilote
     Reperes m_reperes;
     Surveillance m_surveillance;
     Processus m_jeu;
+    // Every limit on a wait for the game counts in its time.
+    TempsJeu m_temps;
     Affichage m_x;
     Horloge::time_point m_debut;
     // Whether the game was still expected to run: an end before that is a failure.
     bool m_attenduEnCours = true;
+    // After a failure the game is asked to close, whatever window it shows
+    // next: a game that does not end then is hung.
+    bool m_fermerEnFin = false;
     std::map<std::string, int> m_touches;
     int m_clics = 0;
     // X events sent since the last wait for frames.

@@ -1,6 +1,6 @@
 #include "processus.hpp"
 
-#include "temps.hpp"
+#include <chrono>
 
 #include <algorithm>
 #include <cstdio>
@@ -61,18 +61,6 @@ bool Processus::enCours()
     m_fini = true;
     m_code = WIFEXITED(statut) ? WEXITSTATUS(statut) : 128 + WTERMSIG(statut);
     return false;
-}
-
-bool Processus::attendreFin(double delai)
-{
-    const auto debut = Horloge::now();
-    while (enCours())
-    {
-        if (secondesDepuis(debut) > delai)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
 }
 
 void Processus::tuer()

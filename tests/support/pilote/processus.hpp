@@ -28,8 +28,6 @@ class Processus
 
     // Reaps the game once it has ended, which is why it is no const query.
     bool enCours();
-    // Waits up to delai seconds for the game to end.
-    bool attendreFin(double delai);
     void tuer();
 
     int code() const
