@@ -139,5 +139,9 @@ void Plateforme::nommerFenetre(sf::WindowHandle fenetre)
     classe.res_name = nom.data();
     classe.res_class = nom.data();
     XSetClassHint(ecran, fenetre, &classe);
-    XFlush(ecran);
+    // This is another connection than the window library's, and the server
+    // orders requests only within one: the class must be in place before the
+    // library's own connection shows the window again, or the window manager
+    // may take it in under the old one.
+    XSync(ecran, False);
 }
