@@ -210,7 +210,8 @@ passer_intro() {
 # outro began after that time; how late the search saw it says nothing of it.
 attendre_outro() {
     T_OUTRO=$(maintenant)
-    attendre_fenetre "$TITRE_OUTRO" sans 10 || fatal "no borderless outro window titled '$TITRE_OUTRO'"
+    attendre_fenetre "$TITRE_OUTRO" sans 10 ||
+        fatal "no borderless outro window titled '$TITRE_OUTRO' in the $(depuis "$T_OUTRO") s after it was asked for"
     OUTRO=$FENETRE
     ok "borderless outro window titled '$TITRE_OUTRO'"
     verifier_taille "$OUTRO" outro

@@ -287,11 +287,16 @@ CLASSE_X=${ZORLANE_CLASSE_X:-$CLASSE_FENETRE}
 # at once when the game has ended.
 FENETRE=""
 attendre_fenetre() {
-    local debut id f d
-    debut=$(maintenant)
-    while vrai "$(depuis "$debut")" '<' "$3"; do
+    local fin motif_titre id f d
+    # A turn without the window is one search (its pattern ignores case; the
+    # exact checks follow), and the clock is read in the shell: on a loaded
+    # machine every program started costs time, and the outro stands for
+    # four seconds only.
+    fin=$(awk -v t="$EPOCHREALTIME" -v s="$3" 'BEGIN { printf "%.0f", (t + s) * 1e6 }')
+    motif_titre=$(exact "$1")
+    while ((${EPOCHREALTIME/[.,]/} < fin)); do
         [ -z "$PID_JEU" ] || en_cours || return 1
-        for id in $(t xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+        for id in $(t xdotool search --onlyvisible --name "$motif_titre" 2>/dev/null); do
             [ "$id" != "${4:-}" ] || continue
             [ "$(t xdotool getwindowname "$id" 2>/dev/null)" = "$1" ] || continue
             [ "$(t xprop -id "$id" WM_CLASS 2>/dev/null)" = \
@@ -308,6 +313,8 @@ attendre_fenetre() {
     done
     return 1
 }
+# The text $1 as a pattern that matches it whole and nothing else.
+exact() { printf '^%s$' "$(sed 's/[][\\.*^$+?(){}|/]/\\&/g' <<<"$1")"; }
 
 # ----------------------------------------------------------------- input
 # Input goes to a game that still runs, or the scenario fails there: a
