@@ -16,11 +16,16 @@ exiger xwininfo xmessage
 # True when window $1 shows the pause screen (under 1% of its pixels differing).
 montre_pause() { comparer "$1" pause && vrai "$ECART" '<' 1; }
 
-# Escape, with window $1 in the pause screen and the focus: play goes on.
+# Escape, with window $1 in the pause screen and the focus: play goes on,
+# and the pause screen goes as soon as a loaded machine lets the game draw.
 reprendre() {
+    local fin=$((${EPOCHREALTIME/[.,]/} + 5000000))
     touche "$1" Escape
-    sleep 0.5
-    montre_pause "$1" && echec "Escape did not resume the game" || ok "Escape resumes the game"
+    while montre_pause "$1"; do
+        ((${EPOCHREALTIME/[.,]/} < fin)) || { echec "Escape did not resume the game"; return; }
+        sleep 0.1
+    done
+    ok "Escape resumes the game"
 }
 
 # The loudest sample (0 to 1) of $1 seconds of sound recorded from the
@@ -141,9 +146,12 @@ sleep 20
 en_cours && ok "the game is alive 20 s later" || fatal "the game ended in the pause"
 montre_pause "$jeu" && ok "the pause screen still shows" || echec "the pause screen went away"
 kill "$AUTRE" 2>/dev/null
+# Where the other window stood, the game's window is blank until the game
+# draws again, which a loaded machine may delay (a game that played on would
+# still be caught: Escape would pause it below).
 activer "$jeu"
 sleep 0.3
-montre_pause "$jeu" && ok "the focus back, the pause screen waits for the player" ||
+attendre_ecran "$jeu" pause 5 && ok "the focus back, the pause screen waits for the player" ||
     echec "the pause screen went away with the focus back"
 reprendre "$jeu"
 son=$(niveau_son 4)
@@ -156,7 +164,7 @@ sleep 3
 en_cours || fatal "the game ended while minimised"
 activer "$jeu"
 sleep 0.5
-montre_pause "$jeu" && ok "brought back, it shows the pause screen" ||
+attendre_ecran "$jeu" pause 5 && ok "brought back, it shows the pause screen" ||
     echec "brought back, it does not show the pause screen"
 reprendre "$jeu"
 
