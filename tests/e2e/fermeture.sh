@@ -13,8 +13,9 @@ attendre_intro
 attendre_ecran "$INTRO" intro 6 && ok "the intro shows its picture" ||
     echec "the intro does not show its picture"
 attendre_fenetre_jeu 8
-vrai "$(depuis "$T_INTRO")" '>=' 3.5 && ok "the intro ran out by itself" ||
-    echec "the intro ended after $(depuis "$T_INTRO") s without any input"
+intro=$(duree "$T_AVANT_INTRO" "$T_JEU_VU")
+vrai "$intro" '>=' 3.5 && ok "the intro ran out by itself ($intro s)" ||
+    echec "the intro ended after $intro s without any input"
 verifier_ecran "$JEU_F" menu "after the intro"
 # Slowed down: at its starting speed the snake leaves the field within five
 # seconds, which the look at the playfield can take on a loaded machine, and

@@ -30,8 +30,9 @@ verifier_taille "$INTRO" intro
 sleep 0.3
 cliquer "$INTRO" "$POINT_NEUTRE"
 attendre_fenetre_jeu 5
-vrai "$(depuis "$T_INTRO")" '<' 3.5 && ok "a click cut the intro short" ||
-    echec "the intro went on after a click"
+intro=$(duree "$T_AVANT_INTRO" "$T_JEU_VU")
+vrai "$intro" '<' 3.5 && ok "a click cut the intro short ($intro s)" ||
+    echec "the intro went on after a click ($intro s)"
 verifier_ecran "$JEU_F" menu "after the intro"
 
 if [ -n "$POINT_COMMENCER_TRANSPARENT" ]; then

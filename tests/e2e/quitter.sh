@@ -13,8 +13,9 @@ attendre_intro
 sleep 0.3
 touche "$INTRO" Escape
 attendre_fenetre_jeu 5
-vrai "$(depuis "$T_INTRO")" '<' 3.5 && ok "Escape cut the intro short" ||
-    echec "the intro went on after Escape"
+intro=$(duree "$T_AVANT_INTRO" "$T_JEU_VU")
+vrai "$intro" '<' 3.5 && ok "Escape cut the intro short ($intro s)" ||
+    echec "the intro went on after Escape ($intro s)"
 verifier_ecran "$JEU_F" menu "after the intro"
 cliquer "$JEU_F" "$POINT_QUITTER"
 attendre_outro

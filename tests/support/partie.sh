@@ -174,20 +174,26 @@ verifier_taille() {
         echec "the $2 window is '$g', not $ECRAN_TAILLE"
 }
 
-# The borderless intro window with the game's title; sets $INTRO and $T_INTRO.
+# The borderless intro window with the game's title; sets $INTRO, $T_INTRO
+# (when it was seen) and $T_AVANT_INTRO (a moment before its fade began: the
+# game fades it in once it shows it dressed). How long the intro lasted is
+# told from T_AVANT_INTRO to T_JEU_VU: the play window came after the intro
+# ended, and was seen once found, however slow the looks around them were.
 attendre_intro() {
     attendre_fenetre "$TITRE_JEU" sans 15 || fatal "no borderless intro window titled '$TITRE_JEU'"
     INTRO=$FENETRE
+    T_AVANT_INTRO=$AVANT_FENETRE
     T_INTRO=$(maintenant)
     ok "borderless intro window titled '$TITRE_JEU'"
 }
 
 # The play window, with title bar and close button, the game's title, within
-# $1 seconds; sets $JEU_F.
+# $1 seconds; sets $JEU_F, and $T_JEU_VU to when it was found.
 attendre_fenetre_jeu() {
     attendre_fenetre "$TITRE_JEU" avec "$1" ||
         fatal "no play window titled '$TITRE_JEU' with a title bar"
     JEU_F=$FENETRE
+    T_JEU_VU=$VU_FENETRE
     local f d
     read -r f d < <(motif "$JEU_F")
     ok "play window titled '$TITRE_JEU', with decorations $d"

@@ -284,17 +284,23 @@ CLASSE_X=${ZORLANE_CLASSE_X:-$CLASSE_FENETRE}
 # decorations, "avec" for one with, "toute" for either. The game shows each
 # new window for a moment before it gives it its class, then hides it and
 # shows it again: a window is the game's once it carries the class. False
-# at once when the game has ended.
+# at once when the game has ended. Sets VU_FENETRE to when it was found, and
+# AVANT_FENETRE to when the last look that did not find it began (or the
+# search began): the window was shown, dressed, after that.
 FENETRE=""
+VU_FENETRE=""
+AVANT_FENETRE=""
 attendre_fenetre() {
-    local fin motif_titre id f d
+    local fin motif_titre tour id f d
     # A turn without the window is one search (its pattern ignores case; the
     # exact checks follow), and the clock is read in the shell: on a loaded
     # machine every program started costs time, and the outro stands for
     # four seconds only.
     fin=$(awk -v t="$EPOCHREALTIME" -v s="$3" 'BEGIN { printf "%.0f", (t + s) * 1e6 }')
     motif_titre=$(exact "$1")
+    AVANT_FENETRE=$EPOCHREALTIME
     while ((${EPOCHREALTIME/[.,]/} < fin)); do
+        tour=$EPOCHREALTIME
         [ -z "$PID_JEU" ] || en_cours || return 1
         for id in $(t xdotool search --onlyvisible --name "$motif_titre" 2>/dev/null); do
             [ "$id" != "${4:-}" ] || continue
@@ -307,8 +313,10 @@ attendre_fenetre() {
                 { [ "$2" = sans ] && ((d == 0)); } || { [ "$2" = avec ] && ((d != 0)); } || continue
             fi
             FENETRE=$id
+            VU_FENETRE=$EPOCHREALTIME
             return 0
         done
+        AVANT_FENETRE=$tour
         sleep 0.1
     done
     return 1
