@@ -12,10 +12,6 @@ const char* const INTRO = "data\\graphics\\window\\intro.png";
 const char* const SON_GAME_OVER = "data\\sounds\\GameOver.ogg";
 const char* const MUSIQUE_JEU = "data\\sounds\\bgm.ogg";
 
-// Every fade of the game: in over a second, held two, out over one.
-const float TEMPS_TRANSITION = 1.f;
-const float TEMPS_AFFICHAGE = 2.f;
-
 bool estRelacheSur(const sf::Event& Event, const sf::Sprite& bouton)
 {
     return Event.type == sf::Event::MouseButtonReleased &&

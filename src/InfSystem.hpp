@@ -35,6 +35,11 @@ class InfSystem
     static const char* const TITRE_JEU;
     static const char* const TITRE_OUTRO;
 
+    // Every fade of the game (intro, outro, game over), in seconds: in over
+    // the transition, held for the showing, out over the transition.
+    static constexpr float TEMPS_TRANSITION = 1.f;
+    static constexpr float TEMPS_AFFICHAGE = 2.f;
+
     // Where both menu screens put their upper and their lower button.
     static const sf::Vector2f PLACE_HAUT;
     static const sf::Vector2f PLACE_BAS;

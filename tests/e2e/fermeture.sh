@@ -14,7 +14,7 @@ attendre_ecran "$INTRO" intro 6 && ok "the intro shows its picture" ||
     echec "the intro does not show its picture"
 attendre_fenetre_jeu 8
 intro=$(duree "$T_AVANT_INTRO" "$T_JEU_VU")
-vrai "$intro" '>=' 3.5 && ok "the intro ran out by itself ($intro s)" ||
+vrai "$intro" '>=' "$DUREE_DEGRADE" && ok "the intro ran out by itself ($intro s)" ||
     echec "the intro ended after $intro s without any input"
 verifier_ecran "$JEU_F" menu "after the intro"
 # Slowed down: at its starting speed the snake leaves the field within five

@@ -31,7 +31,7 @@ sleep 0.3
 cliquer "$INTRO" "$POINT_NEUTRE"
 attendre_fenetre_jeu 5
 intro=$(duree "$T_AVANT_INTRO" "$T_JEU_VU")
-vrai "$intro" '<' 3.5 && ok "a click cut the intro short ($intro s)" ||
+vrai "$intro" '<' "$DUREE_DEGRADE" && ok "a click cut the intro short ($intro s)" ||
     echec "the intro went on after a click ($intro s)"
 verifier_ecran "$JEU_F" menu "after the intro"
 
@@ -73,7 +73,7 @@ touche "$JEU_F" Escape
 attendre_outro
 attendre_ecran "$OUTRO" intro 4 && ok "the outro shows the intro picture" ||
     echec "the outro does not show the intro picture"
-verifier_fin "Escape in the start menu" 3.5 "$T_OUTRO"
+verifier_fin "Escape in the start menu" "$DUREE_DEGRADE" "$T_OUTRO"
 
 etape "music, from the recording of the game's sound output"
 fin_enregistrement

@@ -14,7 +14,7 @@ sleep 0.3
 touche "$INTRO" Escape
 attendre_fenetre_jeu 5
 intro=$(duree "$T_AVANT_INTRO" "$T_JEU_VU")
-vrai "$intro" '<' 3.5 && ok "Escape cut the intro short ($intro s)" ||
+vrai "$intro" '<' "$DUREE_DEGRADE" && ok "Escape cut the intro short ($intro s)" ||
     echec "the intro went on after Escape ($intro s)"
 verifier_ecran "$JEU_F" menu "after the intro"
 cliquer "$JEU_F" "$POINT_QUITTER"

@@ -147,6 +147,9 @@ int main(int argc, char** argv)
     ligne("ECRAN_PIXELS", std::to_string(Map::LARGEUR * Map::HAUTEUR));
     ligne("TITRE_JEU", InfSystem::TITRE_JEU);
     ligne("TITRE_OUTRO", InfSystem::TITRE_OUTRO);
+    // Seconds a whole fade lasts, unless the player cuts it short.
+    ligne("DUREE_DEGRADE",
+          std::to_string(2.f * InfSystem::TEMPS_TRANSITION + InfSystem::TEMPS_AFFICHAGE));
     ligne("CLASSE_FENETRE", Plateforme::CLASSE_FENETRE);
     ligne("BOUTON_HAUT", point(InfSystem::PLACE_HAUT));
     ligne("BOUTON_BAS", point(InfSystem::PLACE_BAS));
