@@ -92,6 +92,7 @@ for essai in $(seq 10); do
     echo "$OBJETS" >>"$TMP/vieux.txt"
     t_vieux=$(maintenant)
     un_pas "$NOUVEAUX"
+    pas=$(depuis "$t_vieux")
     t import -window "$JEU_F" "$capture" 2>/dev/null
     lire_champ "$capture" "$cap" "$TMP/vieux.txt"
     if [ -z "$TETE" ]; then
@@ -106,12 +107,14 @@ for essai in $(seq 10); do
     cible="${touches[*]:0:3}"
     touches=("${touches[@]:3}")
     # The game's clocks run on while the test looks, slowly on a loaded
-    # machine: the head must be able to reach the pickup before it goes, with
-    # 0.7 s for each step (0.55 s of waits and the key presses).
+    # machine: the head must be able to reach the pickup before it goes, each
+    # step taking as long as the one that brought the pickups (its waits and
+    # key presses, longer when the game is slow to draw), and at least 0.7 s.
     if ((${#touches[@]} > 12)) || ! vrai "$(depuis "$t_vieux")" '<' \
-        "$(awk -v s="$OBJET_VIE" -v n=${#touches[@]} 'BEGIN { print s - (n + 1) * 0.7 }')"; then
-        echo "  too far (${#touches[@]} steps, $(depuis "$t_vieux") s after the pickup" \
-            "may have come): more pickups"
+        "$(awk -v s="$OBJET_VIE" -v n=${#touches[@]} -v p="$pas" \
+            'BEGIN { if (p < 0.7) p = 0.7; print s - (n + 1) * p }')"; then
+        echo "  too far (${#touches[@]} steps of $pas s, $(depuis "$t_vieux") s after the" \
+            "pickup may have come): more pickups"
         continue
     fi
     avant=$CORPS
