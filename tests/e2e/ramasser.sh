@@ -73,6 +73,21 @@ done
 trouver_partie
 geler
 
+# After a try that took nothing, the head stands by the pickup's place, which
+# may lie a step from the edge it heads for: it turns toward the middle of
+# the field, or the snake would die at its next step.
+detourner() {
+    local x y
+    [ -n "$TETE" ] || return 0
+    read -r x y <<<"$TETE"
+    case "$cap" in
+    "$TOUCHE_HAUT" | "$TOUCHE_BAS")
+        ((x < ECRAN_LARGEUR / 2)) && cap=$TOUCHE_DROITE || cap=$TOUCHE_GAUCHE ;;
+    *) ((y < ECRAN_HAUTEUR / 2)) && cap=$TOUCHE_BAS || cap=$TOUCHE_HAUT ;;
+    esac
+    un_pas "$cap"
+}
+
 # Six fresh pickups a try, from the game's own test key.
 NOUVEAUX=$(for _ in 1 2 3 4 5 6; do printf '%s ' "$TOUCHE_TEST_ENTITE"; done)
 cap=$TOUCHE_GAUCHE
@@ -133,11 +148,13 @@ for essai in $(seq 10); do
     lire_champ "$capture"
     if grep -qx "$cible" <<<"$OBJETS"; then
         echo "  the pickup $cible is still there; head at $TETE"
+        detourner
         continue
     fi
     if ! vrai "$age" '<' "$stable" && ((CORPS <= avant)); then
         echo "  the pickup $cible is gone, $age s old at most, and the snake did not grow:" \
             "it may have blinked or gone on the way; another try"
+        detourner
         continue
     fi
     pris=${cible%% *}
