@@ -19,10 +19,11 @@ montre_pause() { comparer "$1" pause && vrai "$ECART" '<' 1; }
 # Escape, with window $1 in the pause screen and the focus: play goes on,
 # and the pause screen goes as soon as a loaded machine lets the game draw.
 reprendre() {
-    local fin=$((${EPOCHREALTIME/[.,]/} + 5000000))
+    local fin
+    fin=$(echeance 5)
     touche "$1" Escape
     while montre_pause "$1"; do
-        ((${EPOCHREALTIME/[.,]/} < fin)) || { echec "Escape did not resume the game"; return; }
+        avant_echeance "$fin" || { echec "Escape did not resume the game"; return; }
         sleep 0.1
     done
     ok "Escape resumes the game"

@@ -13,7 +13,7 @@ attendre_intro
 attendre_ecran "$INTRO" intro 6 && ok "the intro shows its picture" ||
     echec "the intro does not show its picture"
 attendre_fenetre_jeu 8
-intro=$(duree "$T_AVANT_INTRO" "$T_JEU_VU")
+intro=$(duree_intro)
 vrai "$intro" '>=' "$DUREE_DEGRADE" && ok "the intro ran out by itself ($intro s)" ||
     echec "the intro ended after $intro s without any input"
 verifier_ecran "$JEU_F" menu "after the intro"

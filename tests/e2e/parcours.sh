@@ -30,7 +30,7 @@ verifier_taille "$INTRO" intro
 sleep 0.3
 cliquer "$INTRO" "$POINT_NEUTRE"
 attendre_fenetre_jeu 5
-intro=$(duree "$T_AVANT_INTRO" "$T_JEU_VU")
+intro=$(duree_intro)
 vrai "$intro" '<' "$DUREE_DEGRADE" && ok "a click cut the intro short ($intro s)" ||
     echec "the intro went on after a click ($intro s)"
 verifier_ecran "$JEU_F" menu "after the intro"

@@ -13,7 +13,7 @@ attendre_intro
 sleep 0.3
 touche "$INTRO" Escape
 attendre_fenetre_jeu 5
-intro=$(duree "$T_AVANT_INTRO" "$T_JEU_VU")
+intro=$(duree_intro)
 vrai "$intro" '<' "$DUREE_DEGRADE" && ok "Escape cut the intro short ($intro s)" ||
     echec "the intro went on after Escape ($intro s)"
 verifier_ecran "$JEU_F" menu "after the intro"

@@ -186,6 +186,7 @@ attendre_intro() {
     T_INTRO=$(maintenant)
     ok "borderless intro window titled '$TITRE_JEU'"
 }
+duree_intro() { duree "$T_AVANT_INTRO" "$T_JEU_VU"; }
 
 # The play window, with title bar and close button, the game's title, within
 # $1 seconds; sets $JEU_F, and $T_JEU_VU to when it was found.
@@ -217,7 +218,8 @@ passer_intro() {
 attendre_outro() {
     T_OUTRO=$(maintenant)
     attendre_fenetre "$TITRE_OUTRO" sans 10 ||
-        fatal "no borderless outro window titled '$TITRE_OUTRO' in the $(depuis "$T_OUTRO") s after it was asked for"
+        fatal "no borderless outro window titled '$TITRE_OUTRO' in the" \
+            "$(depuis "$T_OUTRO") s after it was asked for"
     OUTRO=$FENETRE
     ok "borderless outro window titled '$TITRE_OUTRO'"
     verifier_taille "$OUTRO" outro

@@ -124,6 +124,10 @@ depuis() { awk -v a="$1" -v b="$(maintenant)" 'BEGIN { printf "%.2f", b - a }'; 
 duree() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", b - a }'; }
 # True when the number $1 compares with $3 as the awk operator $2 says.
 vrai() { awk -v a="$1" -v b="$3" "BEGIN { exit !(a $2 b) }"; }
+# The moment $1 seconds from now, in microseconds, and whether that moment
+# $1 is still to come: read in the shell, for the waits that look often.
+echeance() { awk -v t="$EPOCHREALTIME" -v s="$1" 'BEGIN { printf "%.0f", (t + s) * 1e6 }'; }
+avant_echeance() { ((${EPOCHREALTIME/[.,]/} < $1)); }
 # True when $1 and $2 differ by at most $3.
 proches() { awk -v a="$1" -v b="$2" -v m="$3" 'BEGIN { d = a - b; exit !(d <= m && -d <= m) }'; }
 # A tool's call that a stuck display server cannot hang.
@@ -296,10 +300,10 @@ attendre_fenetre() {
     # exact checks follow), and the clock is read in the shell: on a loaded
     # machine every program started costs time, and the outro stands for
     # four seconds only.
-    fin=$(awk -v t="$EPOCHREALTIME" -v s="$3" 'BEGIN { printf "%.0f", (t + s) * 1e6 }')
+    fin=$(echeance "$3")
     motif_titre=$(exact "$1")
     AVANT_FENETRE=$EPOCHREALTIME
-    while ((${EPOCHREALTIME/[.,]/} < fin)); do
+    while avant_echeance "$fin"; do
         tour=$EPOCHREALTIME
         [ -z "$PID_JEU" ] || en_cours || return 1
         for id in $(t xdotool search --onlyvisible --name "$motif_titre" 2>/dev/null); do
@@ -322,7 +326,7 @@ attendre_fenetre() {
     return 1
 }
 # The text $1 as a pattern that matches it whole and nothing else.
-exact() { printf '^%s$' "$(sed 's/[][\\.*^$+?(){}|/]/\\&/g' <<<"$1")"; }
+exact() { printf '^%s$' "$(sed 's/[][\\.*^$+?(){}|]/\\&/g' <<<"$1")"; }
 
 # ----------------------------------------------------------------- input
 # Input goes to a game that still runs, or the scenario fails there: a
