@@ -16,8 +16,7 @@ verifier_jeu_fige() {
     trouver_partie
     geler
     # Thawed until it has drawn a few frames, the first of which reads the key.
-    "$DEGELER" "$PID_PARTIE" "$1" 3 1
-    geler
+    dessiner 3 1
     verifier_jeu "$1" "$2"
     degeler
     PID_PARTIE=""

@@ -67,7 +67,8 @@ attendre_statistiques() {
         T_PAS_ENCORE=$avant
         sleep 0.2
     done
-    echo "  (last screenshot: $ECART% of the pixels differ from the statistics backdrop)" >&2
+    echo "  (last screenshot: $ECART% of the pixels differ from the statistics backdrop;" \
+        "kept: $(garder "$CAPTURE" pas_statistiques))" >&2
     return 1
 }
 

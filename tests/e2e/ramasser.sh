@@ -56,22 +56,25 @@ passer_intro
 # almost wholly under another, or that hides the head, cannot be seen. The
 # game is then left and started again, which lays the field anew, up to
 # three times.
+# The game is frozen while the field is looked at: on a loaded machine the
+# look takes longer than the slowest snake needs to reach the wall.
 for depart in 1 2 3; do
     commencer_lent "$JEU_F"
+    trouver_partie
+    geler
     t import -window "$JEU_F" "$TMP/depart.ppm" 2>/dev/null
     lire_champ "$TMP/depart.ppm"
     { [ "$(nombre_objets)" -eq 3 ] && [ -n "$TETE" ]; } || ((depart == 3)) && break
     echo "  ($(nombre_objets) pickup(s) seen, ${TETE:+a head}${TETE:-no head}: one may lie" \
         "under another; back to the menu and started again)"
+    degeler
     retour_menu "$JEU_F"
 done
 [ "$(nombre_objets)" -eq 3 ] && ok "three pickups on the field at the start of play" ||
     echec "$(nombre_objets) pickup(s) found at the start of play, not 3:" \
         "${OBJETS//$'\n'/; } (screenshot kept: $(garder "$TMP/depart.ppm" depart))"
-[ -n "$TETE" ] || fatal "no head found on the playfield (screenshot kept:" \
-    "$(garder "$TMP/depart.ppm" depart))"
-trouver_partie
-geler
+[ -n "$TETE" ] || { degeler; fatal "no head found on the playfield (screenshot kept:" \
+    "$(garder "$TMP/depart.ppm" depart))"; }
 
 # After a try that took nothing, the head stands by the pickup's place, which
 # may lie a step from the edge it heads for: it turns toward the middle of
@@ -112,6 +115,10 @@ for essai in $(seq 10); do
     lire_champ "$capture" "$cap" "$TMP/vieux.txt"
     if [ -z "$TETE" ]; then
         # A pickup drawn over the head hides it: a step on, and another try.
+        # A snake that is no more leaves no playfield to try on.
+        comparer "$JEU_F" champ && vrai "$ECART" '<' 10 ||
+            { degeler; fatal "no head found, and no playfield: $ECART% of the pixels differ" \
+                "from its backdrop (screenshot kept: $(garder "$CAPTURE" pas_champ))"; }
         echo "  no head found (under a pickup?): one step on"
         un_pas ""
         continue

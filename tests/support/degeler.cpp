@@ -1,16 +1,22 @@
-// Thaws a game that a test froze (SIGSTOP) and returns once its window has
-// drawn some frames, counted with the X Damage extension, or after a time
-// limit: a scenario that steps the game by thawing it for a moment learns
-// that the game has really run its frames, rather than hoping that a fixed
-// wait was long enough on a loaded machine.
+// Thaws a game that a test froze (SIGSTOP) for a few frames, counted with the
+// X Damage extension, and freezes it again: a scenario that steps the game
+// this way learns that the game has really run its frames, rather than
+// hoping that a fixed wait was long enough on a loaded machine.
 //
 // Usage: degeler PID WINDOW FRAMES SECONDS
 //   PID      the frozen game
 //   WINDOW   its window (decimal or 0x hexadecimal)
 //   FRAMES   how many frames to wait for
-//   SECONDS  the longest wait (the game runs on when it ends)
-// Exit code: 0 the frames came, 1 the time ran out first (the display server
-// does not always tell a window's damage under load), 2 bad usage or no display.
+//   SECONDS  the longest wait, from the thaw; it ends only once a frame has come
+// The first frame is always waited for, up to LIMITE_PREMIERE_TRAME: a game that
+// is due to step takes that step before it draws, so a scenario that thaws it
+// to step it must not freeze it again before it has drawn once, however long
+// a loaded machine keeps it waiting for a processor. The game is frozen
+// again here, the moment the wait ends, so that no frame beyond it runs while
+// the scenario gets round to it.
+// Exit code: 0 the frames came; 1 the time ran out first, after at least one
+// frame; 3 no frame at all within LIMITE_PREMIERE_TRAME; 2 bad usage or no
+// display (the game is then left running).
 
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
@@ -23,6 +29,9 @@
 
 namespace
 {
+// Far beyond a frame's time, even for the sanitizer build under load.
+constexpr double LIMITE_PREMIERE_TRAME = 10.0;
+
 int ignorerErreur(Display*, XErrorEvent*)
 {
     return 0;
@@ -77,12 +86,16 @@ int main(int argc, char** argv)
         }
         const double ecoule =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
-        if (vues >= trames || ecoule >= limite)
+        if (vues >= trames || ecoule >= (vues > 0 ? limite : LIMITE_PREMIERE_TRAME))
             break;
         pollfd p{ConnectionNumber(display), POLLIN, 0};
         poll(&p, 1, 5);
     }
+    kill(pid, SIGSTOP);
+    if (vues == 0)
+        std::cerr << "degeler: no frame drawn within " << LIMITE_PREMIERE_TRAME
+                  << " s of the thaw\n";
     XDamageDestroy(display, damage);
     XCloseDisplay(display);
-    return vues >= trames ? 0 : 1;
+    return vues >= trames ? 0 : vues > 0 ? 1 : 3;
 }

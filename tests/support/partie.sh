@@ -389,12 +389,18 @@ trouver_partie() {
 # very step. It runs until its window has told six frames' damage (its first
 # frames after a thaw tell up to three at once; the frame after the step
 # takes what lies under the head), however late a loaded machine lets them
-# come, but never as long as the half second to its next step; then it stays
-# frozen until that half second has run out.
+# come, but never as long as the half second to its next step, and never
+# less than its first frame, which holds the step; then it stays frozen
+# until that half second has run out.
 un_pas() {
     # shellcheck disable=SC2086
     [ -n "$1" ] && touche "$JEU_F" $1
-    "$DEGELER" "$PID_PARTIE" "$JEU_F" 6 0.45
-    geler
+    dessiner 6 0.45
     sleep 0.55
+}
+# Thaws the frozen game until it has drawn $1 frames, for at most $2 seconds
+# once it has drawn its first, and freezes it again (degeler.cpp).
+dessiner() {
+    "$DEGELER" "$PID_PARTIE" "$JEU_F" "$1" "$2"
+    (($? != 3)) || { degeler; fatal "the game, thawed, drew no frame"; }
 }
