@@ -82,7 +82,7 @@ sans_son() {
     ok "the snake left the field: gameover screen, as composed from its pictures"
     # The picture fades out by itself; a statistics screen, where there is
     # one, waits for a key.
-    if ! attendre_ecran "$JEU_F" menu 6; then
+    if ! attendre_ecran "$JEU_F" menu 6 discret; then
         touche "$JEU_F" space
         verifier_ecran "$JEU_F" menu "a key after the game-over picture"
     fi

@@ -128,7 +128,8 @@ comparer() {
 }
 
 # Waits up to $3 seconds for window $1 to show screen $2 (under 1% of the
-# pixels differing).
+# pixels differing). The last screenshot is kept for the failure, unless $4
+# is "discret": the caller then has another way on.
 attendre_ecran() {
     local debut
     debut=$(maintenant)
@@ -136,6 +137,7 @@ attendre_ecran() {
         comparer "$1" "$2" && vrai "$ECART" '<' 1 && return 0
         sleep 0.1
     done
+    [ "${4:-}" = discret ] && return 1
     echo "  (last screenshot: $ECART% of the pixels differ from the $2 screen; kept:" \
         "$(garder "$CAPTURE" "pas_$2"))" >&2
     return 1
@@ -399,7 +401,7 @@ un_pas() {
     sleep 0.55
 }
 # Thaws the frozen game until it has drawn $1 frames, for at most $2 seconds
-# once it has drawn its first, and freezes it again (degeler.cpp).
+# but never before it has drawn its first, and freezes it again (degeler.cpp).
 dessiner() {
     "$DEGELER" "$PID_PARTIE" "$JEU_F" "$1" "$2"
     (($? != 3)) || { degeler; fatal "the game, thawed, drew no frame"; }
