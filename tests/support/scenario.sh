@@ -64,6 +64,22 @@ montrer_jeu() {
     head -c 3000 "$TMP/erreurs.log" | sed 's/^/  | /'
 }
 
+# What each of the running game's threads is doing: a game frozen (T),
+# blocked (S or D, and where) or kept waiting for a processor shows the same
+# stale picture, and a failure should tell them apart.
+montrer_etat_jeu() {
+    local jeu t
+    jeu=$(cat "/proc/$PID_JEU/task/$PID_JEU/children" 2>/dev/null) || return 0
+    jeu=${jeu// /}
+    [ -n "$jeu" ] || return 0
+    echo "game's threads (name, state, wait channel, seconds run, seconds waiting for a processor):"
+    for t in /proc/"$jeu"/task/*; do
+        awk -v nom="$(cat "$t/comm")" -v wchan="$(cat "$t/wchan")" -v s="$(cat "$t/schedstat")" \
+            '{ sub(/^.*\) /, ""); split(s, c, " ")
+               printf "  | %s %s %s %.2f %.2f\n", nom, $1, wchan, c[1] / 1e9, c[2] / 1e9 }' "$t/stat"
+    done 2>/dev/null
+}
+
 # A failure that leaves nothing sensible to check afterwards.
 fatal() {
     echo "FAILED: $*" >&2
@@ -72,6 +88,7 @@ fatal() {
         echo "the game had ended, exit code $? (141: ended for flooding stderr)" >&2
         PID_JEU=""
     fi
+    [ -n "$PID_JEU" ] && montrer_etat_jeu >&2
     montrer_jeu >&2
     exit 1
 }
