@@ -377,12 +377,8 @@ lire_score() {
 
 geler() { kill -STOP "$PID_PARTIE"; }
 degeler() { kill -CONT "$PID_PARTIE"; }
-# Sets PID_PARTIE to the game started as $PID_JEU: the child of the timeout
-# that wraps it.
-trouver_partie() {
-    PID_PARTIE=$(cat "/proc/$PID_JEU/task/$PID_JEU/children") || fatal "the game's process is gone"
-    PID_PARTIE=${PID_PARTIE// /}
-}
+# Sets PID_PARTIE to the game started as $PID_JEU.
+trouver_partie() { PID_PARTIE=$(processus_jeu) || fatal "the game's process is gone"; }
 
 # One step of the slowest snake, frozen before and after. The keys $1 (may
 # be empty) are pressed while it is frozen (xdotool returns once the display

@@ -69,9 +69,7 @@ montrer_jeu() {
 # stale picture, and a failure should tell them apart.
 montrer_etat_jeu() {
     local jeu t
-    jeu=$(cat "/proc/$PID_JEU/task/$PID_JEU/children" 2>/dev/null) || return 0
-    jeu=${jeu// /}
-    [ -n "$jeu" ] || return 0
+    jeu=$(processus_jeu 2>/dev/null) && [ -n "$jeu" ] || return 0
     echo "game's threads (name, state, wait channel, seconds run, seconds waiting for a processor):"
     for t in /proc/"$jeu"/task/*; do
         awk -v nom="$(cat "$t/comm")" -v wchan="$(cat "$t/wchan")" -v s="$(cat "$t/schedstat")" \
@@ -234,6 +232,13 @@ lancer() {
     exec {garde}>&-
 }
 
+# The game's own process, the child of the timeout that wraps it ($PID_JEU);
+# fails once the timeout is gone.
+processus_jeu() {
+    local p
+    p=$(cat "/proc/$PID_JEU/task/$PID_JEU/children") || return 1
+    echo "${p// /}"
+}
 # True while the game started last still runs.
 en_cours() { [ -n "$PID_JEU" ] && kill -0 "$PID_JEU" 2>/dev/null; }
 
