@@ -12,15 +12,21 @@ REPERER=$SOURCES/tests/support/reperer.py
 # The pictures reperer.py looks for, read once for all its calls.
 export REPERER_CACHE=$TMP/reperer.cache
 
+# Every pickup seen on a screenshot of the walk, one "kind x y" line each.
+VUS=$TMP/vus.txt
+
 # Reads the screenshot $1 with reperer.py (the head heading $2, if given, and
-# not planning for the pickups listed in the file $3): sets $TETE ("x y" of
-# the head's corner), $OBJETS (one "kind x y" line per pickup), $CORPS
-# (cells of the snake's body) and $CHEMIN ("kind x y keys..." or "aucun").
+# not planning for the pickups seen before, when $2 is given): sets $TETE
+# ("x y" of the head's corner), $OBJETS (one "kind x y" line per pickup, then
+# added to $VUS), $CORPS (cells of the snake's body) and $CHEMIN ("kind x y
+# keys..." or "aucun").
 lire_champ() {
     local sortie
-    sortie=$(python3 "$REPERER" "$1" "$SOURCES/data" "${@:2}") || fatal "reperer.py failed on $1"
+    sortie=$(python3 "$REPERER" "$1" "$SOURCES/data" ${2:+"$2" "$VUS"}) ||
+        fatal "reperer.py failed on $1"
     TETE=$(awk '$1 == "tete" { print $2, $3 }' <<<"$sortie")
     OBJETS=$(awk '$1 == "objet" { print $2, $3, $4 }' <<<"$sortie")
+    [ -z "$OBJETS" ] || echo "$OBJETS" >>"$VUS"
     CORPS=$(awk '$1 == "cellules" { print $2 }' <<<"$sortie")
     CHEMIN=$(awk '$1 == "chemin" { $1 = ""; sub(/^ /, ""); print }' <<<"$sortie")
 }
@@ -98,21 +104,25 @@ pris=""
 capture=$TMP/ramasser.ppm
 # Pickups blink before they go, out of sight half the time: a pickup gone
 # from under the head is taken for sure while it is young enough to be shown
-# steadily; older, only if the snake grew. Every pickup seen is kept in
-# vieux.txt: one that is not there came after the last screenshot, which
-# showed the game frozen, so after the game was thawed again ($t_vieux).
+# steadily; older, only if the snake grew. Every pickup seen is kept ($VUS).
+# The screenshots come well within that young age of each other (a long
+# walk takes one on its way, $entre_vues after the last), so every pickup is
+# seen while it shows steadily: one that is not kept came after the last
+# screenshot, which showed the game frozen, so after the game was thawed
+# again ($t_vieux). An old one, blinking, may be out of sight on one
+# screenshot and back on the next, but it was seen before.
 stable=$(awk -v v="$OBJET_VIE" -v c="$OBJET_CLIGNOTEMENT" 'BEGIN { print v - c }')
-echo "$OBJETS" >"$TMP/vieux.txt"
+entre_vues=$(awk -v s="$stable" 'BEGIN { print s / 2 }')
+echo "$OBJETS" >"$VUS"
 for essai in $(seq 10); do
     # Fresh pickups until one lies on a short way for the head.
     t import -window "$JEU_F" "$capture" 2>/dev/null
     lire_champ "$capture"
-    echo "$OBJETS" >>"$TMP/vieux.txt"
     t_vieux=$(maintenant)
     un_pas "$NOUVEAUX"
     pas=$(depuis "$t_vieux")
     t import -window "$JEU_F" "$capture" 2>/dev/null
-    lire_champ "$capture" "$cap" "$TMP/vieux.txt"
+    lire_champ "$capture" "$cap"
     if [ -z "$TETE" ]; then
         # A pickup drawn over the head hides it: a step on, and another try.
         # A snake that is no more leaves no playfield to try on.
@@ -144,14 +154,24 @@ for essai in $(seq 10); do
     cp "$capture" "$TMP/avant.ppm"
     # The step the snake has started goes on ahead, then one key a step.
     n=${#touches[@]}
+    vu=$(maintenant)
+    en_route=()
     un_pas ""
     for ((k = 0; k < n; k++)); do
         un_pas "${touches[k]}"
+        if vrai "$(depuis "$vu")" '>' "$entre_vues"; then
+            en_route+=("$TMP/en_route$k.ppm")
+            t import -window "$JEU_F" "${en_route[-1]}" 2>/dev/null
+            vu=$(maintenant)
+        fi
     done
     ((n > 0)) && cap=${touches[n - 1]}
     # The frozen game shows the pickups as they were by now at the latest.
     age=$(depuis "$t_vieux")
     t import -window "$JEU_F" "$capture" 2>/dev/null
+    for vue in "${en_route[@]}"; do
+        lire_champ "$vue"
+    done
     lire_champ "$capture"
     if grep -qx "$cible" <<<"$OBJETS"; then
         echo "  the pickup $cible is still there; head at $TETE"
