@@ -76,6 +76,11 @@ montrer_etat_jeu() {
             '{ sub(/^.*\) /, ""); split(s, c, " ")
                printf "  | %s %s %s %.2f %.2f\n", nom, $1, wchan, c[1] / 1e9, c[2] / 1e9 }' "$t/stat"
     done 2>/dev/null
+    # Where each thread stands, when a debugger is at hand to tell it.
+    command -v gdb >/dev/null || return 0
+    echo "game's threads' stacks:"
+    timeout 60 gdb -p "$jeu" -batch -nx -ex 'thread apply all bt 15' </dev/null 2>/dev/null |
+        grep -E '^(Thread|#)' | head -150 | sed 's/^/  | /'
 }
 
 # A failure that leaves nothing sensible to check afterwards.
