@@ -160,8 +160,8 @@ for essai in $(seq 10); do
     for ((k = 0; k < n; k++)); do
         un_pas "${touches[k]}"
         if vrai "$(depuis "$vu")" '>' "$entre_vues"; then
-            en_route+=("$TMP/en_route$k.ppm")
-            t import -window "$JEU_F" "${en_route[-1]}" 2>/dev/null
+            capturer "$JEU_F"
+            en_route+=("$CAPTURE")
             vu=$(maintenant)
         fi
     done
