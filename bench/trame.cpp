@@ -62,7 +62,8 @@ sf::Keyboard::Key toucheTest(const std::string& nom)
 sf::Keyboard::Key flecheDe(int direction)
 {
     for (const InfSystem::ToucheDirection& d : InfSystem::TOUCHES_DIRECTION)
-        if (d.direction == direction && (d.touche < sf::Keyboard::A || d.touche > sf::Keyboard::Z))
+        if (d.direction == direction &&
+            (d.touche < sf::Keyboard::Key::A || d.touche > sf::Keyboard::Key::Z))
             return d.touche;
     echec("the game binds no arrow to direction " + std::to_string(direction));
 }
@@ -175,8 +176,7 @@ void laisserEvenementsCreation(sf::RenderWindow& fenetre)
     sf::Clock depuisDernier;
     while (depuisDernier.getElapsedTime() < calme)
     {
-        sf::Event e{};
-        while (fenetre.pollEvent(e))
+        while (fenetre.pollEvent().has_value())
             depuisDernier.restart();
         sf::sleep(sf::milliseconds(5));
     }
@@ -184,10 +184,9 @@ void laisserEvenementsCreation(sf::RenderWindow& fenetre)
 
 sf::Event touche(sf::Keyboard::Key code)
 {
-    sf::Event e{};
-    e.type = sf::Event::KeyPressed;
-    e.key.code = code;
-    return e;
+    sf::Event::KeyPressed appui;
+    appui.code = code;
+    return appui;
 }
 
 // What the bare loop draws: the playfield's backdrop and copies of the
@@ -273,13 +272,12 @@ class Partie
 
     SceneNue sceneNue() const
     {
-        SceneNue scene;
-        scene.fond.setTexture(*m_manager.getImage("data\\graphics\\map\\background.png"));
+        SceneNue scene{sf::Sprite(*m_manager.getImage(Map::IMAGE_FOND)), {}};
         for (int i = serpent().getTaille() - 1; i >= 0; --i)
         {
             const sf::Sprite cellule = serpent().getSprite(static_cast<unsigned int>(i));
-            const sf::Texture* image = cellule.getTexture();
-            if (image != nullptr && image->getSize().x > 0 && image->getSize().y > 0)
+            const sf::Vector2u taille = cellule.getTexture().getSize();
+            if (taille.x > 0 && taille.y > 0)
                 scene.cellules.push_back(cellule);
         }
         return scene;
@@ -296,16 +294,14 @@ class Partie
     {
         const sf::Sprite& bouton = m_systeme->getMenu().haut;
         const sf::FloatRect boite = bouton.getGlobalBounds();
-        const int cx = static_cast<int>(boite.left + boite.width / 2);
-        const int cy = static_cast<int>(boite.top + boite.height / 2);
-        sf::Event e{};
-        e.type = sf::Event::MouseButtonReleased;
-        e.mouseButton.button = sf::Mouse::Left;
-        e.mouseButton.x = cx;
-        e.mouseButton.y = cy;
+        const int cx = static_cast<int>(boite.position.x + boite.size.x / 2);
+        const int cy = static_cast<int>(boite.position.y + boite.size.y / 2);
+        sf::Event::MouseButtonReleased relache;
+        relache.button = sf::Mouse::Button::Left;
+        relache.position = {cx, cy};
         if (!Fonctions::collisionSourisSprite(cx, cy, bouton))
             echec("the start button has no opaque pixel at its centre");
-        m_systeme->checkEvent(e);
+        m_systeme->checkEvent(relache);
         if (!enJeu())
             echec("the start button did not start a game");
     }
@@ -512,7 +508,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (!Plateforme::ecranDisponible())
         return 1;
-    if (!std::filesystem::is_directory(RessourceManager::DOSSIER_DONNEES))
+    if (!std::filesystem::is_directory(Fonctions::DOSSIER_DONNEES))
         echec("run it from the folder that holds data/ (the repository's root)");
 
     Horloge::utiliserTempsManuel();

@@ -14,22 +14,24 @@ const char* const MUSIQUE_JEU = "data\\sounds\\bgm.ogg";
 
 bool estRelacheSur(const sf::Event& Event, const sf::Sprite& bouton)
 {
-    return Event.type == sf::Event::MouseButtonReleased &&
-           Fonctions::collisionSourisSprite(Event.mouseButton.x, Event.mouseButton.y, bouton);
+    const auto* relache = Event.getIf<sf::Event::MouseButtonReleased>();
+    return relache != nullptr &&
+           Fonctions::collisionSourisSprite(relache->position.x, relache->position.y, bouton);
 }
 
 bool estEchap(const sf::Event& Event)
 {
-    return Event.type == sf::Event::KeyPressed && Event.key.code == sf::Keyboard::Escape;
+    const auto* touche = Event.getIf<sf::Event::KeyPressed>();
+    return touche != nullptr && touche->code == sf::Keyboard::Key::Escape;
 }
 
 EcranMenu construireMenu(RessourceManager& manager, const InfSystem::PlanMenu& plan)
 {
     EcranMenu ecran;
-    ecran.fond.setTexture(*manager.getImage(plan.fond));
-    ecran.haut.setTexture(*manager.getImage(plan.haut));
+    ecran.fond.setTexture(*manager.getImage(plan.fond), true);
+    ecran.haut.setTexture(*manager.getImage(plan.haut), true);
     ecran.haut.setPosition(InfSystem::PLACE_HAUT);
-    ecran.bas.setTexture(*manager.getImage(plan.bas));
+    ecran.bas.setTexture(*manager.getImage(plan.bas), true);
     ecran.bas.setPosition(InfSystem::PLACE_BAS);
     return ecran;
 }
@@ -43,26 +45,26 @@ void dessiner(sf::RenderWindow& App, const EcranMenu& ecran)
 } // namespace
 
 const std::array<InfSystem::ToucheDirection, 8> InfSystem::TOUCHES_DIRECTION = {{
-    {sf::Keyboard::Z, Personnage::HAUT},
-    {sf::Keyboard::Up, Personnage::HAUT},
-    {sf::Keyboard::Q, Personnage::GAUCHE},
-    {sf::Keyboard::Left, Personnage::GAUCHE},
-    {sf::Keyboard::S, Personnage::BAS},
-    {sf::Keyboard::Down, Personnage::BAS},
-    {sf::Keyboard::D, Personnage::DROITE},
-    {sf::Keyboard::Right, Personnage::DROITE},
+    {sf::Keyboard::Key::Z, Personnage::HAUT},
+    {sf::Keyboard::Key::Up, Personnage::HAUT},
+    {sf::Keyboard::Key::Q, Personnage::GAUCHE},
+    {sf::Keyboard::Key::Left, Personnage::GAUCHE},
+    {sf::Keyboard::Key::S, Personnage::BAS},
+    {sf::Keyboard::Key::Down, Personnage::BAS},
+    {sf::Keyboard::Key::D, Personnage::DROITE},
+    {sf::Keyboard::Key::Right, Personnage::DROITE},
 }};
 
 const std::array<InfSystem::ToucheTest, 8> InfSystem::TOUCHES_TEST = {{
-    {sf::Keyboard::F1, "GRANDIR", [](Personnage& p, Map&) { p.ajoutterQueue(1); }},
-    {sf::Keyboard::F2, "ENTITE", [](Personnage&, Map& m) { m.creerEntity(1); }},
-    {sf::Keyboard::F3, "NORMAL", [](Personnage& p, Map&) { p.activerNormalMode(); }},
-    {sf::Keyboard::F4, "HARDCORE", [](Personnage& p, Map&) { p.activerHardcoreMode(); }},
-    {sf::Keyboard::F5, "MEAT", [](Personnage& p, Map&) { p.activerMeatMode(); }},
-    {sf::Keyboard::F6, "CORTEX", [](Personnage& p, Map&) { p.activerCortexMode(); }},
-    {sf::Keyboard::Add, "PLUS_LENT",
+    {sf::Keyboard::Key::F1, "GRANDIR", [](Personnage& p, Map&) { p.ajoutterQueue(1); }},
+    {sf::Keyboard::Key::F2, "ENTITE", [](Personnage&, Map& m) { m.creerEntity(1); }},
+    {sf::Keyboard::Key::F3, "NORMAL", [](Personnage& p, Map&) { p.activerNormalMode(); }},
+    {sf::Keyboard::Key::F4, "HARDCORE", [](Personnage& p, Map&) { p.activerHardcoreMode(); }},
+    {sf::Keyboard::Key::F5, "MEAT", [](Personnage& p, Map&) { p.activerMeatMode(); }},
+    {sf::Keyboard::Key::F6, "CORTEX", [](Personnage& p, Map&) { p.activerCortexMode(); }},
+    {sf::Keyboard::Key::Add, "PLUS_LENT",
      [](Personnage& p, Map&) { p.augmenterTempsEntreDeplacement(PAS_VITESSE_TEST); }},
-    {sf::Keyboard::Subtract, "PLUS_VITE",
+    {sf::Keyboard::Key::Subtract, "PLUS_VITE",
      [](Personnage& p, Map&) { p.reduireTempsEntreDeplacement(PAS_VITESSE_TEST); }},
 }};
 
@@ -93,7 +95,6 @@ InfSystem::InfSystem(sf::RenderWindow& app, RessourceManager& manager)
     Fonctions::chargerFichier(m_Font, Score::POLICE);
     // The frame-rate cap comes with every creation of the window (creerFenetre).
 
-    m_FPS.setFont(m_Font);
     m_FPS.setFillColor(sf::Color(0, 0, 0, 255));
     m_FPS.setPosition(PLACE_FPS);
     m_FPS.setCharacterSize(TAILLE_FPS);
@@ -125,9 +126,8 @@ void InfSystem::jeu()
 void InfSystem::trame()
 {
     m_RManager.surveillerAppareil();
-    sf::Event Event;
-    while (m_App.pollEvent(Event))
-        if (!checkEvent(Event))
+    while (const std::optional<sf::Event> Event = m_App.pollEvent())
+        if (!checkEvent(*Event))
             stop();
 
     m_App.clear(sf::Color(0, 0, 0, 255));
@@ -211,17 +211,17 @@ void InfSystem::afficher()
 
 bool InfSystem::checkEvent(const sf::Event& Event)
 {
-    if (Event.type == sf::Event::Closed)
+    if (Event.is<sf::Event::Closed>())
         return false;
 
     switch (m_etat)
     {
     case ETAT_JEU:
-        if (Event.type == sf::Event::KeyPressed)
-            toucheEnJeu(Event.key.code);
+        if (const auto* touche = Event.getIf<sf::Event::KeyPressed>())
+            toucheEnJeu(touche->code);
         // Another window took the keyboard (alt-tab, a notification, the
         // window minimised): the snake must not run on unattended.
-        else if (Event.type == sf::Event::LostFocus)
+        else if (Event.is<sf::Event::FocusLost>())
             mettreEnPause();
         return true;
 
@@ -263,7 +263,7 @@ void InfSystem::mettreEnPause()
 
 void InfSystem::toucheEnJeu(sf::Keyboard::Key touche)
 {
-    if (touche == sf::Keyboard::Escape)
+    if (touche == sf::Keyboard::Key::Escape)
         return mettreEnPause();
     for (const ToucheTest& t : TOUCHES_TEST)
         if (t.touche == touche)

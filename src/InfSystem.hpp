@@ -1,6 +1,7 @@
 #ifndef ZORLANE_INFSYSTEM_HPP
 #define ZORLANE_INFSYSTEM_HPP
 
+#include "fonctions.hpp"
 #include "horloge.hpp"
 #include "map.hpp"
 
@@ -17,9 +18,9 @@ class Score;
 // resume) is tested before the lower one (quit or back to the menu).
 struct EcranMenu
 {
-    sf::Sprite fond;
-    sf::Sprite haut;
-    sf::Sprite bas;
+    sf::Sprite fond{Fonctions::textureVide()};
+    sf::Sprite haut{Fonctions::textureVide()};
+    sf::Sprite bas{Fonctions::textureVide()};
 };
 
 // The application controller: owns the playfield, the snake, the score, the
@@ -114,8 +115,8 @@ class InfSystem
     int m_etat;
     std::ostringstream m_oss;
     sf::RenderWindow& m_App;
-    sf::Text m_FPS;
     sf::Font m_Font;
+    sf::Text m_FPS{m_Font};
     EcranMenu m_MENU;
     EcranMenu m_PAUSE;
     Horloge m_ClockFPS;

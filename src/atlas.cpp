@@ -12,7 +12,7 @@ sf::IntRect partieVisible(const sf::Image& image)
     int droite = 0, bas = 0;
     for (unsigned int y = 0; y < taille.y; ++y)
         for (unsigned int x = 0; x < taille.x; ++x)
-            if (image.getPixel(x, y).a != 0)
+            if (image.getPixel({x, y}).a != 0)
             {
                 gauche = std::min(gauche, static_cast<int>(x));
                 haut = std::min(haut, static_cast<int>(y));
@@ -21,7 +21,7 @@ sf::IntRect partieVisible(const sf::Image& image)
             }
     if (droite <= gauche || bas <= haut)
         return {};
-    return {gauche, haut, droite - gauche, bas - haut};
+    return {{gauche, haut}, {droite - gauche, bas - haut}};
 }
 } // namespace
 
@@ -39,18 +39,16 @@ const Atlas::Region* Atlas::region(const sf::Texture& image)
 
     // A new strip, as wide as the old one plus this part, as tall as the tallest.
     const sf::Vector2u avant = m_planche.getSize();
-    const unsigned int largeur = avant.x + static_cast<unsigned int>(visible.width);
-    const unsigned int hauteur = std::max(avant.y, static_cast<unsigned int>(visible.height));
+    const unsigned int largeur = avant.x + static_cast<unsigned int>(visible.size.x);
+    const unsigned int hauteur = std::max(avant.y, static_cast<unsigned int>(visible.size.y));
     if (largeur > sf::Texture::getMaximumSize() || hauteur > sf::Texture::getMaximumSize())
         return nullptr;
-    if (visible.width > 0)
+    if (visible.size.x > 0)
     {
-        sf::Image planche;
-        planche.create(largeur, hauteur, sf::Color::Transparent);
-        if (avant.x > 0)
-            planche.copy(m_planche, 0, 0);
-        planche.copy(pixels, avant.x, 0, visible);
-        if (!m_texture.loadFromImage(planche))
+        sf::Image planche({largeur, hauteur}, sf::Color::Transparent);
+        // Both copies fit by construction: the strip is made to hold them.
+        if ((avant.x > 0 && !planche.copy(m_planche, {0, 0})) ||
+            !planche.copy(pixels, {avant.x, 0}, visible) || !m_texture.loadFromImage(planche))
             return nullptr;
         m_planche = planche;
     }

@@ -69,10 +69,10 @@ int typeValide(int type)
 Entity::Entity(sf::RenderWindow& app, RessourceManager& ressourceManager, int type, float x,
                float y)
     : m_type(typeValide(type)), m_x(x), m_y(y), m_dureeDeVie(DUREE_DE_VIE), m_App(app),
-      m_Sprite(new sf::Sprite), m_RManager(ressourceManager)
+      m_Sprite(new sf::Sprite(*ressourceManager.getImage(image(m_type)))),
+      m_RManager(ressourceManager)
 {
-    m_Sprite->setTexture(*m_RManager.getImage(image(m_type)));
-    m_Sprite->setPosition(m_x, m_y);
+    m_Sprite->setPosition({m_x, m_y});
     m_Clock.restart();
 }
 

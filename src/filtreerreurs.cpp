@@ -1,7 +1,5 @@
 #include "filtreerreurs.hpp"
 
-#include "ressourcemanager.hpp"
-
 #include <SFML/System/Err.hpp>
 #include <filesystem>
 #include <fstream>
@@ -97,9 +95,6 @@ void FiltreErreurs::Retenue::taire()
 
 void FiltreErreurs::signalerFichier(const std::string& fichier, const char* sorte)
 {
-    std::error_code erreur;
-    if (!std::filesystem::is_directory(RessourceManager::DOSSIER_DONNEES, erreur))
-        return;
     static std::mutex verrou;
     static std::set<std::string> signales;
     std::lock_guard<std::mutex> garde(verrou);

@@ -49,8 +49,7 @@ class FiltreErreurs : public std::streambuf
 
     // The game's own line for an asset file that cannot be read, why told
     // from the file itself, once per file for the whole run (the music is
-    // opened again at each game); none without the asset folder, which the
-    // resource manager tells once. kind says what the file should hold:
+    // opened again at each game). kind says what the file should hold:
     // "picture", "sound" or "font".
     static void signalerFichier(const std::string& fichier, const char* sorte);
 

@@ -5,6 +5,7 @@
 #include <SFML/Audio.hpp>
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <random>
 
 namespace
@@ -18,7 +19,9 @@ bool lire(const std::string& destination, const char* sorte, Ouvrir ouvrir)
     if (ouvrir(fichier))
         return true;
     retenue.taire();
-    FiltreErreurs::signalerFichier(fichier, sorte);
+    std::error_code erreur;
+    if (std::filesystem::is_directory(Fonctions::DOSSIER_DONNEES, erreur))
+        FiltreErreurs::signalerFichier(fichier, sorte);
     return false;
 }
 
@@ -37,8 +40,8 @@ int tirageDuJeu()
 sf::Vector2f tailleAffichee(const sf::Sprite& Sp)
 {
     const sf::IntRect rect = Sp.getTextureRect();
-    return {static_cast<float>(rect.width) * Sp.getScale().x,
-            static_cast<float>(rect.height) * Sp.getScale().y};
+    return {static_cast<float>(rect.size.x) * Sp.getScale().x,
+            static_cast<float>(rect.size.y) * Sp.getScale().y};
 }
 
 Fonctions::Tirage& tirageCourant()
@@ -47,6 +50,8 @@ Fonctions::Tirage& tirageCourant()
     return tirage;
 }
 } // namespace
+
+const char* const Fonctions::DOSSIER_DONNEES = "data";
 
 int Fonctions::random(int a, int b)
 {
@@ -59,18 +64,17 @@ int Fonctions::random(int a, int b)
 
 bool Fonctions::collisionSourisSprite(int xSouris, int ySouris, sf::Sprite Sp)
 {
-    const sf::Texture* image = Sp.getTexture();
-    if (image == nullptr)
-        return false;
+    const sf::Texture& image = Sp.getTexture();
     const sf::Vector2f p = Sp.getPosition();
-    const sf::Vector2u taille = image->getSize();
+    const sf::Vector2u taille = image.getSize();
     const float x = static_cast<float>(xSouris);
     const float y = static_cast<float>(ySouris);
-    if (x < p.x || y < p.y || x >= p.x + taille.x || y >= p.y + taille.y)
+    if (x < p.x || y < p.y || x >= p.x + static_cast<float>(taille.x) ||
+        y >= p.y + static_cast<float>(taille.y))
         return false;
     // Reading the picture back is a GPU copy: fine for a click, not per frame.
-    const sf::Color pixel = image->copyToImage().getPixel(static_cast<unsigned>(x - p.x),
-                                                          static_cast<unsigned>(y - p.y));
+    const sf::Color pixel = image.copyToImage().getPixel(
+        {static_cast<unsigned>(x - p.x), static_cast<unsigned>(y - p.y)});
     return pixel.a * Sp.getColor().a / 255 != 0;
 }
 
@@ -91,6 +95,18 @@ std::string Fonctions::cheminFichier(const std::string& destination)
     std::string chemin = destination;
     std::replace(chemin.begin(), chemin.end(), '\\', '/');
     return chemin;
+}
+
+const sf::Texture& Fonctions::textureVide()
+{
+    static const sf::Texture vide;
+    return vide;
+}
+
+const sf::Font& Fonctions::policeVide()
+{
+    static const sf::Font vide;
+    return vide;
 }
 
 void Fonctions::setTirage(Tirage tirage)
@@ -122,7 +138,7 @@ bool Fonctions::chargerFichier(sf::SoundBuffer& son, const std::string& destinat
 
 bool Fonctions::chargerFichier(sf::Font& police, const std::string& destination)
 {
-    return lire(destination, "font", [&](const std::string& f) { return police.loadFromFile(f); });
+    return lire(destination, "font", [&](const std::string& f) { return police.openFromFile(f); });
 }
 
 bool Fonctions::chargerFichier(sf::Music& musique, const std::string& destination)

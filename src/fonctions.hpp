@@ -28,6 +28,9 @@ class Fonctions
     static bool collisionSpriteSprite(sf::Sprite Sp1, sf::Sprite Sp2, int nbPixelMarge,
                                       sf::Vector2f posSp1);
 
+    // Every asset path starts with this folder, taken under the working directory.
+    static const char* const DOSSIER_DONNEES;
+
     // The game writes asset paths with backslashes; this gives the file name
     // on this system.
     static std::string cheminFichier(const std::string& destination);
@@ -36,11 +39,19 @@ class Fonctions
     // sound, a font or a music stream (which opens it to stream from). A file
     // that cannot be read is told in the game's own line, once, and the
     // libraries' lines about it are dropped; the answer is then false.
+    // Without the asset folder, which the resource manager tells once, no
+    // file is told.
     static bool chargerFichier(sf::Image& image, const std::string& destination);
     static bool chargerFichier(sf::Texture& texture, const std::string& destination);
     static bool chargerFichier(sf::SoundBuffer& son, const std::string& destination);
     static bool chargerFichier(sf::Font& police, const std::string& destination);
     static bool chargerFichier(sf::Music& musique, const std::string& destination);
+
+    // A picture and a font with nothing in them, for the sprites and texts
+    // that are made before what they show is known: the window library
+    // makes them with their picture or font, and keeps a reference to it.
+    static const sf::Texture& textureVide();
+    static const sf::Font& policeVide();
 
     // The 15-bit draw (0..32767) behind random. Tests replace it; an empty
     // function restores the game's own generator.

@@ -21,7 +21,7 @@ bool estOpaque(const sf::Texture& image)
         return false;
     const sf::Image pixels = image.copyToImage();
     const sf::Vector2u taille = pixels.getSize();
-    const sf::Uint8* p = pixels.getPixelsPtr();
+    const std::uint8_t* p = pixels.getPixelsPtr();
     const std::size_t n = static_cast<std::size_t>(taille.x) * taille.y;
     for (std::size_t i = 0; i < n; ++i)
         if (p[4 * i + 3] != 255)
@@ -31,9 +31,9 @@ bool estOpaque(const sf::Texture& image)
 } // namespace
 
 const char* const Map::IMAGE_FOND = "data\\graphics\\map\\background.png";
-const sf::FloatRect Map::CHAMP_REPERE(0.f, -static_cast<float>(Personnage::PAS),
-                                      static_cast<float>(LARGEUR - Personnage::PAS),
-                                      static_cast<float>(HAUTEUR));
+const sf::FloatRect Map::CHAMP_REPERE({0.f, -static_cast<float>(Personnage::PAS)},
+                                      {static_cast<float>(LARGEUR - Personnage::PAS),
+                                       static_cast<float>(HAUTEUR)});
 
 Map::Map()
     : m_App(nullptr), m_fusionBackground(sf::BlendAlpha), m_RManager(nullptr), m_Score(nullptr)
@@ -51,7 +51,7 @@ bool Map::charger(RessourceManager* manager, sf::RenderWindow* app, Score* Score
     m_App = app;
     m_Score = Score;
     const sf::Texture& fond = *m_RManager->getImage(IMAGE_FOND);
-    m_Background.setTexture(fond);
+    m_Background.setTexture(fond, true);
     m_fusionBackground = estOpaque(fond) ? sf::BlendNone : sf::BlendAlpha;
     creerEntity(ENTITES_DEPART);
     return true;

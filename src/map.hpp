@@ -1,6 +1,9 @@
 #ifndef ZORLANE_MAP_HPP
 #define ZORLANE_MAP_HPP
 
+#include "fonctions.hpp"
+#include "plateforme.hpp"
+
 #include <SFML/Graphics.hpp>
 #include <cstddef>
 #include <vector>
@@ -15,8 +18,8 @@ class Map
 {
   public:
     // The field is the whole window.
-    static constexpr int LARGEUR = 800;
-    static constexpr int HAUTEUR = 400;
+    static constexpr int LARGEUR = Plateforme::LARGEUR_FENETRE;
+    static constexpr int HAUTEUR = Plateforme::HAUTEUR_FENETRE;
     // The field's backdrop, as the game's path.
     static const char* const IMAGE_FOND;
     // Where the head's reference point may stand (right and bottom edges left
@@ -51,7 +54,7 @@ class Map
     void supprimerEntity();
 
     sf::RenderWindow* m_App;
-    sf::Sprite m_Background;
+    sf::Sprite m_Background{Fonctions::textureVide()};
     // A backdrop without a translucent pixel hides whatever lies under it:
     // drawn without blending, it shows the same for less work.
     sf::BlendMode m_fusionBackground;

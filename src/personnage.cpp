@@ -69,8 +69,8 @@ const char* const CORPS_HARDCORE = "data\\graphics\\character\\corpshardcore.png
 // the size of an earlier picture.
 bool montreUneImage(const sf::Sprite& sprite)
 {
-    const sf::Texture* image = sprite.getTexture();
-    return image != nullptr && image->getSize().x > 0 && image->getSize().y > 0;
+    const sf::Vector2u taille = sprite.getTexture().getSize();
+    return taille.x > 0 && taille.y > 0;
 }
 
 const char* corpsHardcoreTire()
@@ -259,7 +259,7 @@ sf::Vector2f Personnage::getPosition() const
 sf::Sprite Personnage::getSprite(unsigned int id) const
 {
     if (m_Sprite.empty())
-        return sf::Sprite();
+        return sf::Sprite(Fonctions::textureVide());
     return *m_Sprite[std::min<std::size_t>(id, m_Sprite.size() - 1)];
 }
 
@@ -294,16 +294,16 @@ void Personnage::ajoutterCellule(int direction, const sf::Texture& image, sf::Ve
 
 bool Personnage::ajouterAuLot(const sf::Sprite& cellule)
 {
-    const sf::Texture& image = *cellule.getTexture();
+    const sf::Texture& image = cellule.getTexture();
     const sf::IntRect rect = cellule.getTextureRect();
-    if (rect.width == 0 || rect.height == 0)
+    if (rect.size.x == 0 || rect.size.y == 0)
         return true;
     // The atlas holds each picture as it is, pixel for pixel: a rectangle that
     // reaches past its picture (a cell keeps the size of its first picture)
     // shows the picture's edge stretched, which only the picture itself draws.
     const sf::Vector2i taille(image.getSize());
-    if (rect.width < 0 || rect.height < 0 || rect.left < 0 || rect.top < 0 ||
-        rect.left + rect.width > taille.x || rect.top + rect.height > taille.y ||
+    if (rect.size.x < 0 || rect.size.y < 0 || rect.position.x < 0 || rect.position.y < 0 ||
+        rect.position.x + rect.size.x > taille.x || rect.position.y + rect.size.y > taille.y ||
         image.isSmooth() || image.isRepeated())
         return false;
     const Atlas::Region* region = m_Atlas.region(image);
@@ -311,27 +311,33 @@ bool Personnage::ajouterAuLot(const sf::Sprite& cellule)
         return false;
     // Only the visible part within the cell's rectangle: the rest is
     // transparent and leaves the screen as it is.
-    sf::IntRect partie;
-    if (!rect.intersects(region->visible, partie))
+    const std::optional<sf::IntRect> commune = rect.findIntersection(region->visible);
+    if (!commune)
         return true;
+    const sf::IntRect& partie = *commune;
 
-    const float gauche = static_cast<float>(partie.left - rect.left);
-    const float haut = static_cast<float>(partie.top - rect.top);
-    const float largeur = static_cast<float>(partie.width);
-    const float hauteur = static_cast<float>(partie.height);
-    const float u = region->coin.x + static_cast<float>(partie.left - region->visible.left);
-    const float v = region->coin.y + static_cast<float>(partie.top - region->visible.top);
+    const float gauche = static_cast<float>(partie.position.x - rect.position.x);
+    const float haut = static_cast<float>(partie.position.y - rect.position.y);
+    const float largeur = static_cast<float>(partie.size.x);
+    const float hauteur = static_cast<float>(partie.size.y);
+    const float u =
+        region->coin.x + static_cast<float>(partie.position.x - region->visible.position.x);
+    const float v =
+        region->coin.y + static_cast<float>(partie.position.y - region->visible.position.y);
     const sf::Transform& transformation = cellule.getTransform();
     const sf::Color couleur = cellule.getColor();
-    const auto coin = [&](float x, float y, float du, float dv)
+    const auto coin = [&](float x, float y)
     {
-        m_Lot.append(sf::Vertex(transformation.transformPoint(gauche + x, haut + y), couleur,
-                                sf::Vector2f(u + du, v + dv)));
+        m_Lot.append(
+            {transformation.transformPoint({gauche + x, haut + y}), couleur, {u + x, v + y}});
     };
-    coin(0.f, 0.f, 0.f, 0.f);
-    coin(largeur, 0.f, largeur, 0.f);
-    coin(largeur, hauteur, largeur, hauteur);
-    coin(0.f, hauteur, 0.f, hauteur);
+    // The cell's rectangle as two triangles sharing its diagonal.
+    coin(0.f, 0.f);
+    coin(largeur, 0.f);
+    coin(largeur, hauteur);
+    coin(0.f, 0.f);
+    coin(largeur, hauteur);
+    coin(0.f, hauteur);
     return true;
 }
 

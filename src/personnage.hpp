@@ -98,9 +98,10 @@ class Personnage
     mutable bool m_collisionConnue = false;
     mutable bool m_collision = false;
     // Drawing only: the cells' pictures gathered in one texture, and the
-    // cells of a frame as one batch of quads over it, reused frame after frame.
+    // cells of a frame as one batch of triangles over it, two a cell, reused
+    // frame after frame.
     Atlas m_Atlas;
-    sf::VertexArray m_Lot{sf::Quads};
+    sf::VertexArray m_Lot{sf::PrimitiveType::Triangles};
 };
 
 #endif

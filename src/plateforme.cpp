@@ -1,16 +1,22 @@
 #include "plateforme.hpp"
 
-#include "fonctions.hpp"
-#include "map.hpp"
-
 #include "filtreerreurs.hpp"
+#include "fonctions.hpp"
 
-#include <alc.h>
-#include <alext.h>
+#include <SFML/Audio/PlaybackDevice.hpp>
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 namespace
 {
+// Whether the player (or a test) asked for the silent device.
+bool& sonMuetDemande()
+{
+    static bool demande = false;
+    return demande;
+}
+
 // Read once for every incarnation of the window; a file that cannot be read
 // leaves an empty picture, and the window manager's own icon.
 const sf::Image& iconeFenetre()
@@ -27,13 +33,27 @@ const sf::Image& iconeFenetre()
 
 const char* const Plateforme::CLASSE_FENETRE = "zorlane";
 const char* const Plateforme::ICONE = "data\\icon.png";
+const char* const Plateforme::VARIABLE_AUDIO = "ZORLANE_AUDIO";
 
-void Plateforme::creerFenetre(sf::RenderWindow& App, const std::string& titre, sf::Uint32 style)
+void Plateforme::preparerSon()
+{
+    const char* choix = std::getenv(VARIABLE_AUDIO);
+    sonMuetDemande() = choix != nullptr && std::strcmp(choix, "null") == 0;
+    // Before any audio object: the library opens the device it is told of
+    // with the first one.
+    if (sonMuetDemande())
+        (void)sf::PlaybackDevice::setDeviceToNull();
+}
+
+void Plateforme::creerFenetre(sf::RenderWindow& App, const std::string& titre, std::uint32_t style)
 {
     {
         FiltreErreurs::Retenue retenue;
-        App.create(sf::VideoMode(Map::LARGEUR, Map::HAUTEUR, profondeurFenetre()), titre, style,
-                   sf::ContextSettings(24, 8, 0));
+        sf::ContextSettings reglages;
+        reglages.depthBits = 24;
+        reglages.stencilBits = 8;
+        App.create(sf::VideoMode({LARGEUR_FENETRE, HAUTEUR_FENETRE}, profondeurFenetre()), titre,
+                   style, sf::State::Windowed, reglages);
         if (!synchroVerticaleReglable())
             retenue.taire();
     }
@@ -45,14 +65,14 @@ void Plateforme::creerFenetre(sf::RenderWindow& App, const std::string& titre, s
         App.setVisible(false);
     const sf::Image& icone = iconeFenetre();
     if (icone.getSize().x > 0 && icone.getSize().y > 0)
-        App.setIcon(icone.getSize().x, icone.getSize().y, icone.getPixelsPtr());
-    nommerFenetre(App.getSystemHandle());
+        App.setIcon(icone);
+    nommerFenetre(App.getNativeHandle());
     if (HABILLER_AVANT_PRISE)
         App.setVisible(true);
     // The window library centres new windows vertically by the screen's width,
     // which puts them partly off a wide screen.
     const sf::VideoMode bureau = sf::VideoMode::getDesktopMode();
-    App.setPosition(placeFenetre(sf::Vector2u(bureau.width, bureau.height)));
+    App.setPosition(placeFenetre(bureau.size));
 }
 
 unsigned int Plateforme::profondeurFenetre()
@@ -63,23 +83,15 @@ unsigned int Plateforme::profondeurFenetre()
 
 sf::Vector2i Plateforme::placeFenetre(sf::Vector2u ecran)
 {
-    return sf::Vector2i(std::max(0, (static_cast<int>(ecran.x) - Map::LARGEUR) / 2),
-                        std::max(0, (static_cast<int>(ecran.y) - Map::HAUTEUR) / 2));
+    return sf::Vector2i(std::max(0, (static_cast<int>(ecran.x) - LARGEUR_FENETRE) / 2),
+                        std::max(0, (static_cast<int>(ecran.y) - HAUTEUR_FENETRE) / 2));
 }
 
 bool Plateforme::appareilAudioOuvert()
 {
-    ALCcontext* contexte = alcGetCurrentContext();
-    return contexte != nullptr && alcGetContextsDevice(contexte) != nullptr;
-}
-
-bool Plateforme::appareilConnecte()
-{
-    ALCcontext* contexte = alcGetCurrentContext();
-    ALCdevice* appareil = contexte != nullptr ? alcGetContextsDevice(contexte) : nullptr;
-    if (appareil == nullptr || !alcIsExtensionPresent(appareil, "ALC_EXT_disconnect"))
-        return true;
-    ALCint connecte = ALC_TRUE;
-    alcGetIntegerv(appareil, ALC_CONNECTED, 1, &connecte);
-    return connecte != ALC_FALSE;
+    // The library's own fallback is its silent device, which it never counts
+    // as the default one; asked for, it is the device the player wanted.
+    if (sonMuetDemande())
+        return sf::PlaybackDevice::getDevice().has_value();
+    return sf::PlaybackDevice::isDefaultDevice();
 }

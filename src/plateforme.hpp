@@ -2,6 +2,7 @@
 #define ZORLANE_PLATEFORME_HPP
 
 #include <SFML/Graphics.hpp>
+#include <cstdint>
 #include <string>
 
 // What the game asks of the system it runs on: whether a window can be opened
@@ -20,12 +21,19 @@ class Plateforme
     static const char* const CLASSE_FENETRE;
     // The windows' icon, in the asset folder.
     static const char* const ICONE;
+    // The game's window, whose whole is the playfield.
+    static constexpr int LARGEUR_FENETRE = 800;
+    static constexpr int HAUTEUR_FENETRE = 400;
+    // The environment setting that sends the sound to the audio library's
+    // silent device ("null"), for a player who wants none and for the tests.
+    static const char* const VARIABLE_AUDIO;
 
     // First thing in main, before any window or audio object: settles what
-    // the libraries read once at their start (the audio library's own log,
-    // quiet unless the player asked for it with ALSOFT_LOGLEVEL) and, where
-    // the system starts programs elsewhere, the folder the game reads its
-    // assets under.
+    // the libraries read once at their start (the sound device the player
+    // asked for, and where the system has one, a sound library's error
+    // handler that sends its lines through the libraries' error stream) and,
+    // where the system starts programs elsewhere, the folder the game reads
+    // its assets under.
     static void preparer();
 
     // Whether a window can be opened at all. The window library crashes or
@@ -38,7 +46,7 @@ class Plateforme
     // its frame rate, which a re-creation would otherwise drop, gives it the
     // game's icon and class, and centres it on the screen, its top-left
     // corner kept on a screen smaller than the window.
-    static void creerFenetre(sf::RenderWindow& App, const std::string& titre, sf::Uint32 style);
+    static void creerFenetre(sf::RenderWindow& App, const std::string& titre, std::uint32_t style);
 
     // Bits per pixel the window asks for: 32 as the game always did, or the
     // screen's own depth where it is lower (a 16-bit display offers its
@@ -49,16 +57,18 @@ class Plateforme
     // centred, but never with its top-left corner off the screen.
     static sf::Vector2i placeFenetre(sf::Vector2u ecran);
 
-    // True when the audio library holds a context on an open sound device.
-    // The library opens its device with its first audio object and closes it
-    // with the last, so this is only meaningful while one lives.
+    // True when the audio library plays to an open sound device: the
+    // system's own, or the silent one that VARIABLE_AUDIO asked for. The
+    // library falls back to a silent device of its own when the system has
+    // none, which this does not count. It opens its device with its first
+    // audio object and closes it with the last, so this is only meaningful
+    // while one lives.
     static bool appareilAudioOuvert();
 
-    // Whether the audio library's device is still connected (OpenAL Soft's
-    // ALC_EXT_disconnect); true when the library cannot tell.
-    static bool appareilConnecte();
-
   private:
+    // The part of preparer that every system shares: the sound device asked for.
+    static void preparerSon();
+
     // Whether the system's window managers read a window's class and icon
     // only as they take the window in, when it is first shown.
     static const bool HABILLER_AVANT_PRISE;

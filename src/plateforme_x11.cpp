@@ -1,14 +1,20 @@
 // The game's answers on Linux and the other X11 systems.
 #include "plateforme.hpp"
 
+#include <SFML/System/Err.hpp>
+
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <dlfcn.h>
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -57,6 +63,51 @@ bool visuelOpenGL(Display* ecran)
     return false;
 }
 
+// libasound, which the audio library loads when no sound server answers,
+// writes its errors straight to stderr through a handler of its own: with no
+// sound card, a line for each configuration it tries. Its handler is replaced
+// by one that writes the same line to the libraries' error stream, where the
+// game holds back what concerns a cause it tells itself. The handler is set
+// in the library the audio library will find already loaded.
+using GestionnaireAlsa = void (*)(const char* fichier, int ligne, const char* fonction,
+                                  int erreur, const char* format, ...);
+using PoserGestionnaireAlsa = int (*)(GestionnaireAlsa);
+using ErreurAlsa = const char* (*)(int);
+
+ErreurAlsa& texteErreurAlsa()
+{
+    static ErreurAlsa texte = nullptr;
+    return texte;
+}
+
+void lignesAlsa(const char* fichier, int ligne, const char* fonction, int erreur,
+                const char* format, ...)
+{
+    char message[512];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(message, sizeof message, format, arguments);
+    va_end(arguments);
+    std::string texte = std::string("ALSA lib ") + (fichier != nullptr ? fichier : "") + ":" +
+                        std::to_string(ligne) + ":(" + (fonction != nullptr ? fonction : "") +
+                        ") " + message;
+    if (erreur != 0 && texteErreurAlsa() != nullptr)
+        texte += std::string(": ") + texteErreurAlsa()(erreur);
+    sf::err() << texte << std::endl;
+}
+
+void detournerLignesAlsa()
+{
+    // Loaded for good: the handler must outlive every use of the library.
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (alsa == nullptr)
+        return;
+    auto poser = reinterpret_cast<PoserGestionnaireAlsa>(dlsym(alsa, "snd_lib_error_set_handler"));
+    texteErreurAlsa() = reinterpret_cast<ErreurAlsa>(dlsym(alsa, "snd_strerror"));
+    if (poser != nullptr)
+        poser(lignesAlsa);
+}
+
 const char* const AIDE_OPENGL = ": start the game on a display with OpenGL (a desktop session "
                                 "with a 24-bit screen, or xvfb-run)\n";
 } // namespace
@@ -67,10 +118,8 @@ const bool Plateforme::HABILLER_AVANT_PRISE = true;
 
 void Plateforme::preparer()
 {
-    // OpenAL Soft writes its own log straight to stderr, in words that change
-    // from one version to the next; the game tells the causes it knows itself.
-    // Read when the first audio object is made. A player's setting stands.
-    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    detournerLignesAlsa();
+    preparerSon();
 }
 
 bool Plateforme::ecranDisponible()

@@ -36,23 +36,28 @@ RessourceManager::DetectionSon& detectionCourante()
     return detection;
 }
 
+// Empty: the manager looks at its pulse.
 RessourceManager::DetectionSon& connexionCourante()
 {
-    static RessourceManager::DetectionSon connexion = Plateforme::appareilConnecte;
+    static RessourceManager::DetectionSon connexion;
     return connexion;
 }
+
+// The pulse's silence: a mono loop at a low rate, long enough that two looks
+// a quarter of a second apart never find it at the same place while it plays.
+constexpr unsigned int CADENCE_SILENCE = 8000;
+constexpr std::size_t ECHANTILLONS_SILENCE = CADENCE_SILENCE * 3 / 2 + 7;
 
 // A game started from another folder finds none of its pictures and shows
 // black windows with buttons that cannot be hit: name the folder it looked for.
 void signalerDossierDonnees()
 {
     std::error_code erreur;
-    if (std::filesystem::is_directory(RessourceManager::DOSSIER_DONNEES, erreur))
+    if (std::filesystem::is_directory(Fonctions::DOSSIER_DONNEES, erreur))
         return;
-    std::filesystem::path dossier =
-        std::filesystem::absolute(RessourceManager::DOSSIER_DONNEES, erreur);
+    std::filesystem::path dossier = std::filesystem::absolute(Fonctions::DOSSIER_DONNEES, erreur);
     if (erreur)
-        dossier = RessourceManager::DOSSIER_DONNEES;
+        dossier = Fonctions::DOSSIER_DONNEES;
     std::cerr << "zorlane: no asset folder " << dossier.string()
               << ": pictures, sounds and font are missing; start the game from the folder that "
                  "holds data/\n";
@@ -61,22 +66,16 @@ void signalerDossierDonnees()
 // Escape, a mouse-button release or a close request end a fade early.
 bool coupeLeDegrade(sf::RenderWindow& App, const sf::Event& Event)
 {
-    switch (Event.type)
+    if (Event.is<sf::Event::Closed>())
     {
-    case sf::Event::Closed:
         App.close();
         return true;
-    case sf::Event::KeyPressed:
-        return Event.key.code == sf::Keyboard::Escape;
-    case sf::Event::MouseButtonReleased:
-        return true;
-    default:
-        return false;
     }
+    if (const auto* touche = Event.getIf<sf::Event::KeyPressed>())
+        return touche->code == sf::Keyboard::Key::Escape;
+    return Event.is<sf::Event::MouseButtonReleased>();
 }
 } // namespace
-
-const char* const RessourceManager::DOSSIER_DONNEES = "data";
 
 RessourceManager::RessourceManager()
 {
@@ -87,7 +86,17 @@ RessourceManager::RessourceManager()
     m_BGM = std::make_unique<sf::Music>();
     m_sonDisponible = detectionCourante()();
     if (m_sonDisponible)
+    {
+        const std::vector<std::int16_t> silence(ECHANTILLONS_SILENCE, 0);
+        if (m_silence.loadFromSamples(silence.data(), silence.size(), 1, CADENCE_SILENCE,
+                                      {sf::SoundChannel::Mono}))
+        {
+            m_pouls.emplace(m_silence);
+            m_pouls->setLooping(true);
+            m_pouls->play();
+        }
         return;
+    }
     retenue.taire();
     std::cerr << "zorlane: no audio device could be opened (no sound card, or no sound server "
                  "running); the game plays without sound\n";
@@ -98,15 +107,14 @@ RessourceManager::~RessourceManager()
     FiltreErreurs::Retenue retenue;
     if (!m_sonDisponible)
         retenue.taire();
-    // Buffers go before the players bound to them: the audio library detaches
-    // the players first.
+    // The players before the buffers they play.
+    m_pouls.reset();
+    m_Sound.clear();
+    m_BGM.reset();
     for (sf::Texture* image : m_Image)
         delete image;
     for (sf::SoundBuffer* buffer : m_SoundBuffer)
         delete buffer;
-    for (sf::Sound* son : m_Sound)
-        delete son;
-    m_BGM.reset();
 }
 
 sf::Texture* RessourceManager::getImage(std::string destination)
@@ -161,13 +169,13 @@ bool RessourceManager::afficheImageEnDegrade(sf::RenderWindow& App, std::string 
         if (!App.isOpen())
             return false;
 
-        sf::Event Event;
-        if (App.pollEvent(Event) && coupeLeDegrade(App, Event))
+        const std::optional<sf::Event> Event = App.pollEvent();
+        if (Event && coupeLeDegrade(App, *Event))
             return false;
 
         App.clear(sf::Color(0, 0, 0, 255));
         const int alpha = opaciteDegrade(Clock.getElapsedTime(), tempsTransition, tempsAffichage);
-        Sp.setColor(sf::Color(255, 255, 255, static_cast<sf::Uint8>(alpha)));
+        Sp.setColor(sf::Color(255, 255, 255, static_cast<std::uint8_t>(alpha)));
         App.draw(Sp);
         App.display();
     }
@@ -178,21 +186,16 @@ bool RessourceManager::joueSon(std::string destination)
 {
     if (!m_sonDisponible)
         return true;
-    auto libre =
-        std::find_if(m_Sound.begin(), m_Sound.end(),
-                     [](const sf::Sound* son) { return son->getStatus() == sf::Sound::Stopped; });
-    sf::Sound* son = nullptr;
+    const sf::SoundBuffer& buffer = *getSoudBuffer(destination);
+    if (buffer.getSampleCount() == 0 || buffer.getChannelCount() == 0)
+        return true;
+    auto libre = std::find_if(m_Sound.begin(), m_Sound.end(), [](const auto& son)
+                              { return son->getStatus() == sf::Sound::Status::Stopped; });
     if (libre != m_Sound.end())
-    {
-        son = *libre;
-    }
+        (*libre)->setBuffer(buffer);
     else
-    {
-        son = new sf::Sound;
-        m_Sound.push_back(son);
-    }
-    son->setBuffer(*getSoudBuffer(destination));
-    son->play();
+        libre = m_Sound.insert(m_Sound.end(), std::make_unique<sf::Sound>(buffer));
+    (*libre)->play();
     return true;
 }
 
@@ -201,12 +204,13 @@ void RessourceManager::changerBGM(std::string destination)
     m_cheminBGM = destination;
     if (!m_sonDisponible)
         return;
-    m_BGM->setVolume(25.f);
-    m_BGM->setLoop(true);
     m_BGM->stop();
     m_BGMOuverte = Fonctions::chargerFichier(*m_BGM, destination);
-    if (m_BGMOuverte)
-        m_BGM->play();
+    if (!m_BGMOuverte)
+        return;
+    m_BGM->setVolume(25.f);
+    m_BGM->setLooping(true);
+    m_BGM->play();
 }
 
 void RessourceManager::pauseBGM()
@@ -232,22 +236,36 @@ void RessourceManager::surveillerAppareil()
     if (!m_sonDisponible || !(m_ClockAppareil.getElapsedTime() > PERIODE_APPAREIL))
         return;
     m_ClockAppareil.restart();
-    if (connexionCourante()())
+    if (appareilConnecte())
         return;
     m_sonDisponible = false;
     FiltreErreurs::Retenue retenue;
     retenue.taire();
     m_BGM->stop();
-    for (sf::Sound* son : m_Sound)
+    for (const auto& son : m_Sound)
         son->stop();
+    if (m_pouls)
+        m_pouls->stop();
     std::cerr << "zorlane: the audio device was lost (the sound server stopped or the device "
                  "went away); the game plays on without sound\n";
 }
 
+bool RessourceManager::appareilConnecte()
+{
+    if (connexionCourante())
+        return connexionCourante()();
+    // Without a pulse (its silence could not be made) there is nothing to go by.
+    if (!m_pouls)
+        return true;
+    const float place = m_pouls->getPlayingOffset().asSeconds();
+    m_poulsImmobile = place == m_placePouls ? m_poulsImmobile + 1 : 0;
+    m_placePouls = place;
+    return m_poulsImmobile < POULS_IMMOBILE;
+}
+
 void RessourceManager::setConnexionSon(DetectionSon connexion)
 {
-    connexionCourante() =
-        connexion ? std::move(connexion) : DetectionSon(Plateforme::appareilConnecte);
+    connexionCourante() = std::move(connexion);
 }
 
 void RessourceManager::setDetectionSon(DetectionSon detection)
@@ -266,7 +284,7 @@ const sf::Music& RessourceManager::getBGM() const
     return *m_BGM;
 }
 
-const std::vector<sf::Sound*>& RessourceManager::getSons() const
+const std::vector<std::unique_ptr<sf::Sound>>& RessourceManager::getSons() const
 {
     return m_Sound;
 }

@@ -7,6 +7,7 @@
 #include <SFML/Graphics.hpp>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,9 +23,6 @@
 class RessourceManager
 {
   public:
-    // Every asset path starts with this folder, taken under the working directory.
-    static const char* const DOSSIER_DONNEES;
-
     RessourceManager();
     ~RessourceManager();
     RessourceManager(const RessourceManager&) = delete;
@@ -44,7 +42,9 @@ class RessourceManager
 
     // Without a sound device these four play nothing and touch no player:
     // the audio library's music thread would otherwise spin on errors. The
-    // music path is still recorded and joueSon still answers true.
+    // music path is still recorded and joueSon still answers true. A sound
+    // whose file could not be read has no samples and plays nothing: the
+    // audio library's player divides by a buffer's channel count.
     bool joueSon(std::string destination);
     void changerBGM(std::string destination);
     void pauseBGM();
@@ -54,21 +54,27 @@ class RessourceManager
     // built, and has not been lost since.
     bool sonDisponible() const;
 
-    // Called once a frame: asks whether the sound device is still connected,
-    // at most every PERIODE_APPAREIL seconds (the question costs a call into
-    // the audio library, not worth making for each effect). Once the device
-    // is gone, the music and every effect are stopped (the music stream's
-    // thread would otherwise spin on its errors), nothing plays again and
-    // one line on stderr says so.
+    // Called once a frame: asks whether the sound device still takes what
+    // the game plays, at most every PERIODE_APPAREIL seconds. The audio
+    // library tells nothing when its device goes (a sound server that stops
+    // leaves it "started", taking no more samples), so the game keeps a
+    // silent sound playing in a loop, its pulse, whose place moves only while
+    // the device takes samples: still at POULS_IMMOBILE looks in a row, the
+    // device is gone. The music and every effect are then stopped, nothing
+    // plays again and one line on stderr says so. Looks in a row, not a
+    // time: a game stopped by its player's system (suspended, or a debugger)
+    // stops its audio thread with it, and the first look after it proves
+    // nothing.
     void surveillerAppareil();
     static constexpr float PERIODE_APPAREIL = 0.25f;
+    static constexpr int POULS_IMMOBILE = 6;
 
     // The question a new manager asks about the sound device. Tests replace
     // it; an empty function restores Plateforme::appareilAudioOuvert.
     using DetectionSon = std::function<bool()>;
     static void setDetectionSon(DetectionSon detection);
-    // Likewise for the question surveillerAppareil asks; empty restores
-    // Plateforme::appareilConnecte.
+    // Likewise for the question surveillerAppareil asks (whether the device
+    // is still connected); empty restores the look at the pulse.
     static void setConnexionSon(DetectionSon connexion);
 
     // Opacity 0..255 of a fade at time t.
@@ -77,14 +83,19 @@ class RessourceManager
     // The music path last handed to changerBGM.
     const std::string& getCheminBGM() const;
     const sf::Music& getBGM() const;
-    const std::vector<sf::Sound*>& getSons() const;
+    // The effect players, each made for the first sound that needed one and
+    // reused once it has stopped.
+    const std::vector<std::unique_ptr<sf::Sound>>& getSons() const;
 
   private:
+    // Whether the pulse moved since the last look, or not for long.
+    bool appareilConnecte();
+
     std::vector<std::string> m_Path_Image;
     std::vector<std::string> m_Path_SoundBuffer;
     std::vector<sf::Texture*> m_Image;
     std::vector<sf::SoundBuffer*> m_SoundBuffer;
-    std::vector<sf::Sound*> m_Sound;
+    std::vector<std::unique_ptr<sf::Sound>> m_Sound;
     // Made in the constructor, where the audio library's complaints about a
     // missing device can be held back: the first audio object opens the device.
     std::unique_ptr<sf::Music> m_BGM;
@@ -92,6 +103,11 @@ class RessourceManager
     bool m_BGMOuverte = false;
     bool m_sonDisponible = false;
     Horloge m_ClockAppareil;
+    // The pulse: silence made here, played in a loop while there is sound.
+    sf::SoundBuffer m_silence;
+    std::optional<sf::Sound> m_pouls;
+    float m_placePouls = -1.f;
+    int m_poulsImmobile = 0;
 };
 
 #endif

@@ -3,6 +3,9 @@
 #include "fonctions.hpp"
 #include "personnage.hpp"
 
+#include <optional>
+#include <utility>
+
 namespace
 {
 // The score text is rebuilt four times a second at most, not every frame.
@@ -21,17 +24,20 @@ long long tronque(double valeur)
 
 bool fermeLesStatistiques(sf::RenderWindow& App, const sf::Event& Event)
 {
-    switch (Event.type)
+    if (Event.is<sf::Event::Closed>())
     {
-    case sf::Event::KeyPressed:
-    case sf::Event::MouseButtonReleased:
-        return true;
-    case sf::Event::Closed:
         App.close();
         return true;
-    default:
-        return false;
     }
+    return Event.is<sf::Event::KeyPressed>() || Event.is<sf::Event::MouseButtonReleased>();
+}
+
+// One text a figure, each made with the font it will show.
+template <std::size_t... Rang>
+std::array<sf::Text, sizeof...(Rang)> textesEnPolice(const sf::Font& police,
+                                                     std::index_sequence<Rang...>)
+{
+    return {{((void)Rang, sf::Text(police))...}};
 }
 } // namespace
 
@@ -49,14 +55,13 @@ const std::array<Score::PlaceTexte, Score::NOMBRE_FIGURES> Score::PLACES_STATIST
 }};
 
 Score::Score(sf::Font* Font)
-    : m_objetsManges(0), m_transformations(0), m_score(0.0), m_multiplier(1.f), m_Font(Font)
+    : m_objetsManges(0), m_transformations(0), m_score(0.0), m_multiplier(1.f),
+      // The text only keeps the font's address: the controller loads the font
+      // after building the score, and the text shows it once it is there. A
+      // score with no font (the playfield's and the pickups' tests make some)
+      // keeps a text in the empty font, which draws nothing.
+      m_Score(Font != nullptr ? *Font : Fonctions::policeVide()), m_Font(Font)
 {
-    // The text only keeps the font's address: the controller loads the font
-    // after building the score, and the text shows it once it is there. A
-    // score with no font (the playfield's and the pickups' tests make some)
-    // keeps a text without one, which draws nothing.
-    if (m_Font != nullptr)
-        m_Score.setFont(*m_Font);
     m_Score.setFillColor(PLACE_HUD.couleur);
     m_Score.setPosition(PLACE_HUD.position);
     m_Score.setCharacterSize(PLACE_HUD.taille);
@@ -110,7 +115,8 @@ void Score::multiplierScore(float facteur)
 std::array<sf::Text, Score::NOMBRE_FIGURES> Score::textesScores(const sf::Font& Font,
                                                                 double dureePartie, int taille)
 {
-    std::array<sf::Text, NOMBRE_FIGURES> textes;
+    std::array<sf::Text, NOMBRE_FIGURES> textes =
+        textesEnPolice(Font, std::make_index_sequence<NOMBRE_FIGURES>());
     // Makes what the stream holds that figure, in its place, and empties the stream.
     const auto figure = [&](Figure rang)
     {
@@ -119,7 +125,6 @@ std::array<sf::Text, Score::NOMBRE_FIGURES> Score::textesScores(const sf::Font& 
         texte.setString(m_oss.str());
         texte.setPosition(place.position);
         texte.setCharacterSize(place.taille);
-        texte.setFont(Font);
         texte.setFillColor(place.couleur);
         m_oss.str("");
     };
@@ -166,8 +171,8 @@ void Score::afficherScores(sf::RenderWindow& App, Personnage& Joueur)
     {
         // One event a frame: what comes after the one that ends the screen
         // stays queued for the game.
-        sf::Event Event;
-        if (App.pollEvent(Event) && fermeLesStatistiques(App, Event))
+        const std::optional<sf::Event> Event = App.pollEvent();
+        if (Event && fermeLesStatistiques(App, *Event))
             return;
 
         App.clear(sf::Color(0, 0, 0, 255));
