@@ -135,7 +135,8 @@ void InfSystem::trame()
     afficher();
     if (m_ClockFPS.getElapsedTime() > 1.f)
         rafraichirFPS();
-    m_App.draw(m_FPS);
+    if (Fonctions::policeOuverte(m_Font))
+        m_App.draw(m_FPS);
     m_App.display();
 
     // The first display of the loop has no display before it to measure from.

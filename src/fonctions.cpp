@@ -109,6 +109,12 @@ const sf::Font& Fonctions::policeVide()
     return vide;
 }
 
+bool Fonctions::policeOuverte(const sf::Font& police)
+{
+    // The library numbers each typeface it opens from 1; 0 is none.
+    return police.getInfo().id != 0;
+}
+
 void Fonctions::setTirage(Tirage tirage)
 {
     tirageCourant() = tirage ? std::move(tirage) : Tirage(tirageDuJeu);

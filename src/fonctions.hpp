@@ -52,6 +52,10 @@ class Fonctions
     // makes them with their picture or font, and keeps a reference to it.
     static const sf::Texture& textureVide();
     static const sf::Font& policeVide();
+    // Whether a font holds a typeface: the window library crashes drawing
+    // text in a font that never opened (the empty one, or a file that could
+    // not be read), where it used to draw nothing.
+    static bool policeOuverte(const sf::Font& police);
 
     // The 15-bit draw (0..32767) behind random. Tests replace it; an empty
     // function restores the game's own generator.

@@ -65,10 +65,11 @@ class Plateforme
     // while one lives.
     static bool appareilAudioOuvert();
 
-  private:
-    // The part of preparer that every system shares: the sound device asked for.
+    // The part of preparer that every system shares, the sound device asked
+    // for; on its own for the tests, which read their assets where they stand.
     static void preparerSon();
 
+  private:
     // Whether the system's window managers read a window's class and icon
     // only as they take the window in, when it is first shown.
     static const bool HABILLER_AVANT_PRISE;

@@ -4,7 +4,6 @@
 #include "ressources_windows.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -154,26 +153,7 @@ void Plateforme::preparer()
     if (!dossier.empty())
         SetCurrentDirectoryW(dossier.c_str());
 
-    // OpenAL Soft writes its own log to stderr, in words that change from one
-    // version to the next; the game tells the causes it knows itself. A
-    // player's setting stands. The library's DLL carries a C runtime of its
-    // own, which reads the process's environment when first asked: set both.
-    if (GetEnvironmentVariableW(L"ALSOFT_LOGLEVEL", nullptr, 0) == 0)
-    {
-        SetEnvironmentVariableW(L"ALSOFT_LOGLEVEL", L"0");
-        _wputenv(L"ALSOFT_LOGLEVEL=0");
-    }
-
-    // The game links the DLL to load at its first sound, once its setting is
-    // made (cmake/sfml_windows.cmake): loaded now, from beside the game,
-    // where a missing DLL is told rather than crashing the game at its first
-    // sound.
-    if (LoadLibraryW(L"openal32.dll") == nullptr)
-    {
-        direAuJoueur("zorlane: openal32.dll, the sound library, is missing beside the game in " +
-                     dossier.u8string() + ": unpack or install the game again");
-        std::exit(1);
-    }
+    preparerSon();
 }
 
 bool Plateforme::ecranDisponible()

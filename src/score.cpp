@@ -59,7 +59,7 @@ Score::Score(sf::Font* Font)
       // The text only keeps the font's address: the controller loads the font
       // after building the score, and the text shows it once it is there. A
       // score with no font (the playfield's and the pickups' tests make some)
-      // keeps a text in the empty font, which draws nothing.
+      // keeps a text in the empty font, which is never drawn.
       m_Score(Font != nullptr ? *Font : Fonctions::policeVide()), m_Font(Font)
 {
     m_Score.setFillColor(PLACE_HUD.couleur);
@@ -83,7 +83,8 @@ void Score::afficher(sf::RenderWindow* App)
         m_Score.setString(texteHud());
         m_Clock.restart();
     }
-    App->draw(m_Score);
+    if (m_Font != nullptr && Fonctions::policeOuverte(*m_Font))
+        App->draw(m_Score);
 }
 
 std::string Score::texteHud() const

@@ -6,7 +6,7 @@
 //
 // Usage: endurance SECONDS
 // From the folder that holds data/, on an X display and a sound device
-// (ALSOFT_DRIVERS=null gives a silent one). Exit code 0 when the game ran the
+// (ZORLANE_AUDIO=null gives a silent one). Exit code 0 when the game ran the
 // whole time and closed normally on a close request.
 
 #include "InfSystem.hpp"
@@ -86,8 +86,9 @@ bool dansLeChamp(sf::Vector2f p)
     // The head's reference point, where the playfield lets it stand, kept
     // one step away from the edges.
     const sf::FloatRect& champ = Map::CHAMP_REPERE;
-    return p.x >= champ.left + PAS && p.y >= champ.top + PAS &&
-           p.x < champ.left + champ.width - PAS && p.y < champ.top + champ.height - PAS;
+    return p.x >= champ.position.x + PAS && p.y >= champ.position.y + PAS &&
+           p.x < champ.position.x + champ.size.x - PAS &&
+           p.y < champ.position.y + champ.size.y - PAS;
 }
 
 // The heading that brings the head nearer the nearest pickup without
@@ -172,6 +173,9 @@ int main(int argc, char** argv)
         return 2;
     }
     const double duree = std::atof(argv[1]);
+    // As the game starts: the sound device asked for is settled before any
+    // audio object.
+    Plateforme::preparer();
     if (!Plateforme::ecranDisponible())
         return 1;
 
@@ -199,7 +203,7 @@ int main(int argc, char** argv)
         std::cerr << "soak: the start button has no opaque pixel" << std::endl;
         return 1;
     }
-    std::optional<Cliqueur> cliqueur(std::in_place, App.getSystemHandle());
+    std::optional<Cliqueur> cliqueur(std::in_place, App.getNativeHandle());
     while (App.isOpen())
     {
         const double t = secondesDepuis(debut);

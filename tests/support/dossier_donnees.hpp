@@ -6,9 +6,11 @@
 #include <SFML/Audio.hpp>
 #include <SFML/Graphics.hpp>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -44,32 +46,35 @@ class DossierDonnees
         return f;
     }
 
+    // A file the test could not write fails the test that wanted it.
     static void image(const std::string& chemin, const sf::Image& image)
     {
-        image.saveToFile(fichier(chemin));
+        const std::string f = fichier(chemin);
+        if (!image.saveToFile(f))
+            throw std::runtime_error("cannot write the picture " + f);
     }
 
     static void image(const std::string& chemin, unsigned int largeur, unsigned int hauteur,
                       sf::Color couleur = sf::Color::White)
     {
-        sf::Image img;
-        img.create(largeur, hauteur, couleur);
-        image(chemin, img);
+        image(chemin, sf::Image({largeur, hauteur}, couleur));
     }
 
     // A sine tone, as WAV whatever the extension says.
     static void son(const std::string& chemin, float secondes, float frequence = 440.f)
     {
         const unsigned int taux = 22050;
-        std::vector<sf::Int16> echantillons(static_cast<std::size_t>(secondes * taux));
+        std::vector<std::int16_t> echantillons(static_cast<std::size_t>(secondes * taux));
         for (std::size_t i = 0; i < echantillons.size(); ++i)
-            echantillons[i] = static_cast<sf::Int16>(
+            echantillons[i] = static_cast<std::int16_t>(
                 8000.0 * std::sin(2.0 * 3.14159265358979 * frequence * double(i) / taux));
         sf::SoundBuffer buffer;
-        buffer.loadFromSamples(echantillons.data(), echantillons.size(), 1, taux);
         const std::string f = fichier(chemin);
         const std::string wav = f + ".wav";
-        buffer.saveToFile(wav);
+        if (!buffer.loadFromSamples(echantillons.data(), echantillons.size(), 1, taux,
+                                    {sf::SoundChannel::Mono}) ||
+            !buffer.saveToFile(wav))
+            throw std::runtime_error("cannot write the sound " + f);
         std::filesystem::rename(wav, f);
     }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace ecran
@@ -20,23 +21,23 @@ const char* nomX(sf::Keyboard::Key touche)
         const char* nom;
     };
     static const Nom NOMS[] = {
-        {sf::Keyboard::Up, "Up"},
-        {sf::Keyboard::Down, "Down"},
-        {sf::Keyboard::Left, "Left"},
-        {sf::Keyboard::Right, "Right"},
-        {sf::Keyboard::Z, "z"},
-        {sf::Keyboard::Q, "q"},
-        {sf::Keyboard::S, "s"},
-        {sf::Keyboard::D, "d"},
-        {sf::Keyboard::Escape, "Escape"},
-        {sf::Keyboard::F1, "F1"},
-        {sf::Keyboard::F2, "F2"},
-        {sf::Keyboard::F3, "F3"},
-        {sf::Keyboard::F4, "F4"},
-        {sf::Keyboard::F5, "F5"},
-        {sf::Keyboard::F6, "F6"},
-        {sf::Keyboard::Add, "KP_Add"},
-        {sf::Keyboard::Subtract, "KP_Subtract"},
+        {sf::Keyboard::Key::Up, "Up"},
+        {sf::Keyboard::Key::Down, "Down"},
+        {sf::Keyboard::Key::Left, "Left"},
+        {sf::Keyboard::Key::Right, "Right"},
+        {sf::Keyboard::Key::Z, "z"},
+        {sf::Keyboard::Key::Q, "q"},
+        {sf::Keyboard::Key::S, "s"},
+        {sf::Keyboard::Key::D, "d"},
+        {sf::Keyboard::Key::Escape, "Escape"},
+        {sf::Keyboard::Key::F1, "F1"},
+        {sf::Keyboard::Key::F2, "F2"},
+        {sf::Keyboard::Key::F3, "F3"},
+        {sf::Keyboard::Key::F4, "F4"},
+        {sf::Keyboard::Key::F5, "F5"},
+        {sf::Keyboard::Key::F6, "F6"},
+        {sf::Keyboard::Key::Add, "KP_Add"},
+        {sf::Keyboard::Key::Subtract, "KP_Subtract"},
     };
     for (const Nom& n : NOMS)
         if (n.touche == touche)
@@ -119,7 +120,8 @@ Boite figures(int premiere, int derniere)
 
 // The pixel with that alpha nearest the picture's centre; of pixels as near,
 // the first row by row.
-std::optional<sf::Vector2i> pointAlpha(const sf::Image& bouton, sf::Vector2f place, sf::Uint8 alpha)
+std::optional<sf::Vector2i> pointAlpha(const sf::Image& bouton, sf::Vector2f place,
+                                       std::uint8_t alpha)
 {
     const int largeur = static_cast<int>(bouton.getSize().x);
     const int hauteur = static_cast<int>(bouton.getSize().y);
@@ -129,7 +131,7 @@ std::optional<sf::Vector2i> pointAlpha(const sf::Image& bouton, sf::Vector2f pla
     for (int y = 0; y < hauteur; ++y)
         for (int x = 0; x < largeur; ++x)
         {
-            if (bouton.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)).a != alpha)
+            if (bouton.getPixel(sf::Vector2u(sf::Vector2i(x, y))).a != alpha)
                 continue;
             const int d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
             if (!trouve || d < meilleure)
@@ -208,7 +210,7 @@ std::vector<sf::Vector2i> pointsOpaques(const sf::Image& bouton, sf::Vector2f pl
     std::vector<sf::Vector2i> points;
     for (unsigned int y = 0; y < bouton.getSize().y; ++y)
         for (unsigned int x = 0; x < bouton.getSize().x; ++x)
-            if (bouton.getPixel(x, y).a == 255)
+            if (bouton.getPixel({x, y}).a == 255)
                 points.emplace_back(static_cast<int>(place.x) + static_cast<int>(x),
                                     static_cast<int>(place.y) + static_cast<int>(y));
     return points;

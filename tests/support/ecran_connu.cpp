@@ -274,8 +274,8 @@ int main(int argc, char** argv)
     ligne("DECALAGE_REPERE", std::to_string(Personnage::DECALAGE_REPERE));
     const sf::FloatRect& champ = Map::CHAMP_REPERE;
     ligne("CHAMP_REPERE",
-          geometrie({static_cast<int>(champ.left), static_cast<int>(champ.top),
-                     static_cast<int>(champ.width), static_cast<int>(champ.height)}));
+          geometrie({static_cast<int>(champ.position.x), static_cast<int>(champ.position.y),
+                     static_cast<int>(champ.size.x), static_cast<int>(champ.size.y)}));
     // How far a pickup's corner may lie from the reference point, on either
     // axis, for the head to take it: the head's box and the pickup's, each
     // pulled in by the playfield's margin, must meet. A cell keeps the size of

@@ -19,26 +19,26 @@ namespace evenements_x11
 void touche(const sf::Window& fenetre, const char* nomTouche)
 {
     // A press alone: the tests count the events their window receives.
-    entree_x11::touche(connexion(), fenetre.getSystemHandle(), nomTouche, false);
+    entree_x11::touche(connexion(), fenetre.getNativeHandle(), nomTouche, false);
 }
 
 void appuiBouton(const sf::Window& fenetre, int x, int y, unsigned int numero)
 {
-    entree_x11::bouton(connexion(), fenetre.getSystemHandle(), ButtonPress, x, y, numero);
+    entree_x11::bouton(connexion(), fenetre.getNativeHandle(), ButtonPress, x, y, numero);
 }
 
 void relacheBouton(const sf::Window& fenetre, int x, int y, unsigned int numero)
 {
-    entree_x11::bouton(connexion(), fenetre.getSystemHandle(), ButtonRelease, x, y, numero);
+    entree_x11::bouton(connexion(), fenetre.getNativeHandle(), ButtonRelease, x, y, numero);
 }
 
 void demandeFermeture(const sf::Window& fenetre)
 {
-    entree_x11::demandeFermeture(connexion(), fenetre.getSystemHandle());
+    entree_x11::demandeFermeture(connexion(), fenetre.getNativeHandle());
 }
 
 void perteFocus(const sf::Window& fenetre)
 {
-    entree_x11::perteFocus(connexion(), fenetre.getSystemHandle());
+    entree_x11::perteFocus(connexion(), fenetre.getNativeHandle());
 }
 } // namespace evenements_x11

@@ -28,6 +28,7 @@
 #include <SFML/Graphics.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -40,7 +41,7 @@ namespace
 // display with fewer bits per channel.
 const int ECART = 24;
 // A glyph covers a pixel whole from this coverage on.
-const sf::Uint8 COUVERT = 250;
+const std::uint8_t COUVERT = 250;
 
 struct Boite
 {
@@ -84,10 +85,14 @@ class Dessin
   public:
     Dessin(const Boite& boite, const sf::Image& capture) : m_boite(boite), m_capture(capture)
     {
-        m_cible.create(static_cast<unsigned>(boite.largeur), static_cast<unsigned>(boite.hauteur));
+        const sf::Vector2i taille(boite.largeur, boite.hauteur);
+        if (!m_cible.resize(sf::Vector2u(taille)))
+        {
+            std::cerr << "lecteur_texte: cannot draw off screen\n";
+            std::exit(2);
+        }
         m_cible.setView(sf::View(
-            sf::FloatRect(static_cast<float>(boite.x), static_cast<float>(boite.y),
-                          static_cast<float>(boite.largeur), static_cast<float>(boite.hauteur))));
+            sf::FloatRect(sf::Vector2f(sf::Vector2i(boite.x, boite.y)), sf::Vector2f(taille))));
     }
     Dessin(const Dessin&) = delete;
     Dessin& operator=(const Dessin&) = delete;
@@ -105,8 +110,7 @@ class Dessin
 
     sf::Color vu(int i, int j) const
     {
-        return m_capture.getPixel(static_cast<unsigned>(m_boite.x + i),
-                                  static_cast<unsigned>(m_boite.y + j));
+        return m_capture.getPixel(sf::Vector2u(sf::Vector2i(m_boite.x + i, m_boite.y + j)));
     }
 
     const Boite& boite() const
@@ -127,8 +131,7 @@ int ecartStatistiques(Dessin& dessin, const sf::Text& texte, const sf::Sprite& f
     int differents = 0;
     for (int j = 0; j < dessin.boite().hauteur; ++j)
         for (int i = 0; i < dessin.boite().largeur; ++i)
-            if (!proches(image.getPixel(static_cast<unsigned>(i), static_cast<unsigned>(j)),
-                         dessin.vu(i, j)))
+            if (!proches(image.getPixel(sf::Vector2u(sf::Vector2i(i, j))), dessin.vu(i, j)))
                 ++differents;
     return differents;
 }
@@ -147,7 +150,7 @@ Encre encreScore(Dessin& dessin, const sf::Text& texte)
     for (int j = 0; j < dessin.boite().hauteur; ++j)
         for (int i = 0; i < dessin.boite().largeur; ++i)
         {
-            if (image.getPixel(static_cast<unsigned>(i), static_cast<unsigned>(j)).a < COUVERT)
+            if (image.getPixel(sf::Vector2u(sf::Vector2i(i, j))).a < COUVERT)
                 continue;
             ++e.couverts;
             if (!proches(texte.getFillColor(), dessin.vu(i, j)))

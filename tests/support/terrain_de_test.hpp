@@ -20,7 +20,7 @@ class TerrainDeTest : public ::testing::Test
   protected:
     static void SetUpTestSuite()
     {
-        s_fenetre = new sf::RenderWindow(sf::VideoMode(Map::LARGEUR, Map::HAUTEUR), "zorlane",
+        s_fenetre = new sf::RenderWindow(sf::VideoMode({Map::LARGEUR, Map::HAUTEUR}), "zorlane",
                                          sf::Style::None);
     }
 

@@ -69,13 +69,13 @@ sf::Color moyenne(const sf::Image& image, unsigned x0, unsigned y0, unsigned x1,
     for (unsigned y = y0; y < y1; ++y)
         for (unsigned x = x0; x < x1; ++x)
         {
-            sf::Color c = image.getPixel(x, y);
+            sf::Color c = image.getPixel({x, y});
             r += c.r;
             g += c.g;
             b += c.b;
         }
     double n = double(x1 - x0) * (y1 - y0);
-    return sf::Color(sf::Uint8(r / n), sf::Uint8(g / n), sf::Uint8(b / n));
+    return sf::Color(std::uint8_t(r / n), std::uint8_t(g / n), std::uint8_t(b / n));
 }
 
 unsigned pixelsDifferents(const sf::Image& a, const sf::Image& b)
@@ -84,7 +84,7 @@ unsigned pixelsDifferents(const sf::Image& a, const sf::Image& b)
     for (unsigned y = 0; y < a.getSize().y; ++y)
         for (unsigned x = 0; x < a.getSize().x; ++x)
         {
-            sf::Color p = a.getPixel(x, y), q = b.getPixel(x, y);
+            sf::Color p = a.getPixel({x, y}), q = b.getPixel({x, y});
             int d = std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) +
                     std::abs(p.a - q.a);
             n += d > 60;
@@ -165,7 +165,7 @@ TEST(Assets, BackdropsAreOpaque)
         unsigned transparents = 0;
         for (unsigned y = 0; y < image.getSize().y; ++y)
             for (unsigned x = 0; x < image.getSize().x; ++x)
-                transparents += image.getPixel(x, y).a != 255;
+                transparents += image.getPixel({x, y}).a != 255;
         EXPECT_EQ(transparents, 0u);
     }
 }
@@ -181,13 +181,13 @@ TEST(Assets, ButtonsAreRoundedWithTransparentCorners)
         unsigned w = image.getSize().x, h = image.getSize().y;
         for (unsigned d = 0; d < 4; ++d)
         {
-            EXPECT_EQ(image.getPixel(d, d).a, 0);
-            EXPECT_EQ(image.getPixel(w - 1 - d, d).a, 0);
-            EXPECT_EQ(image.getPixel(d, h - 1 - d).a, 0);
-            EXPECT_EQ(image.getPixel(w - 1 - d, h - 1 - d).a, 0);
+            EXPECT_EQ(image.getPixel({d, d}).a, 0);
+            EXPECT_EQ(image.getPixel({w - 1 - d, d}).a, 0);
+            EXPECT_EQ(image.getPixel({d, h - 1 - d}).a, 0);
+            EXPECT_EQ(image.getPixel({w - 1 - d, h - 1 - d}).a, 0);
         }
         for (unsigned x = 20; x < w - 20; ++x)
-            EXPECT_EQ(image.getPixel(x, h / 2).a, 255) << "x = " << x;
+            EXPECT_EQ(image.getPixel({x, h / 2}).a, 255) << "x = " << x;
     }
 }
 
@@ -237,7 +237,7 @@ TEST(Assets, StatisticsBackdropKeepsTheValuesLegible)
         // Every pixel behind a value, not only the mean, keeps the contrast.
         for (unsigned y = z.y0; y < z.y1; ++y)
             for (unsigned x = z.x0; x < z.x1; ++x)
-                ASSERT_GE(contraste(image.getPixel(x, y), z.texte), 3.5) << x << ", " << y;
+                ASSERT_GE(contraste(image.getPixel({x, y}), z.texte), 3.5) << x << ", " << y;
     }
 }
 
@@ -253,13 +253,13 @@ TEST(Assets, SnakeCellsAreSolidInTheMiddle)
         sf::Image image = charger(chemin);
         for (unsigned y = 3; y < 14; ++y)
             for (unsigned x = 3; x < 14; ++x)
-                ASSERT_EQ(image.getPixel(x, y).a, 255) << x << ", " << y;
+                ASSERT_EQ(image.getPixel({x, y}).a, 255) << x << ", " << y;
         // Whatever lies beyond the cell is box only, never seen.
         for (unsigned y = 0; y < image.getSize().y; ++y)
             for (unsigned x = 0; x < image.getSize().x; ++x)
                 if (x >= Personnage::PAS || y >= Personnage::PAS)
                 {
-                    ASSERT_EQ(image.getPixel(x, y).a, 0) << x << ", " << y;
+                    ASSERT_EQ(image.getPixel({x, y}).a, 0) << x << ", " << y;
                 }
     }
 }
@@ -285,7 +285,7 @@ TEST(Assets, PickupsFillMostOfTheirBox)
         unsigned opaques = 0;
         for (unsigned y = 0; y < Personnage::PAS; ++y)
             for (unsigned x = 0; x < Personnage::PAS; ++x)
-                opaques += image.getPixel(x, y).a > 128;
+                opaques += image.getPixel({x, y}).a > 128;
         EXPECT_GE(opaques, unsigned{Personnage::PAS * Personnage::PAS} * 4 / 10);
     }
 }
@@ -308,7 +308,7 @@ Mesure mesurer(const std::string& chemin)
     std::size_t n = buffer.getSampleCount();
     if (n == 0)
         return m;
-    const sf::Int16* s = buffer.getSamples();
+    const std::int16_t* s = buffer.getSamples();
     unsigned canaux = buffer.getChannelCount();
     m.duree = buffer.getDuration().asSeconds();
     double somme = 0;
@@ -379,19 +379,19 @@ TEST(Assets, MusicTracksStreamLongEnoughAndLoopWithoutAClick)
 TEST(Assets, FontHasTheGlyphsOfTheFrenchTexts)
 {
     sf::Font font;
-    ASSERT_TRUE(font.loadFromFile("data/fonts/zorlane.ttf"));
-    // A code point the font lacks gives its "missing" glyph; compare with a
-    // private-use one.
-    const sf::Glyph manquant = font.getGlyph(0xE000, 30, false);
+    ASSERT_TRUE(font.openFromFile("data/fonts/zorlane.ttf"));
+    // The font says itself which code points it has: a code point it lacks
+    // would show its "missing" box, which may measure exactly like a letter
+    // (it does like S). A private-use one it cannot have.
+    EXPECT_FALSE(font.hasGlyph(U'\uE000'));
     const std::u32string textes = U"SCORE : COMBO 0123456789.X points secs "
                                   U"Durée Objets mangés PARTIE TERMINÉE àâçèéêëîïôùûüÀÇÉÈ";
     for (char32_t c : textes)
     {
         if (c == U' ')
             continue;
-        const sf::Glyph& g = font.getGlyph(c, 30, false);
-        bool commeManquant = g.advance == manquant.advance && g.bounds == manquant.bounds;
-        EXPECT_FALSE(commeManquant) << "U+" << std::hex << std::uint32_t(c);
-        EXPECT_GT(g.bounds.width, 0.f) << "U+" << std::hex << std::uint32_t(c);
+        EXPECT_TRUE(font.hasGlyph(c)) << "U+" << std::hex << std::uint32_t(c);
+        EXPECT_GT(font.getGlyph(c, 30, false).bounds.size.x, 0.f)
+            << "U+" << std::hex << std::uint32_t(c);
     }
 }

@@ -1,5 +1,5 @@
 // Drawing shortcuts must show the player exactly what the plain drawing shows:
-// the snake as one batch of quads over an atlas of its pictures, against each
+// the snake as one batch of triangles over an atlas of its pictures, against each
 // cell's sprite in turn; an opaque backdrop drawn without blending, against
 // its sprite drawn plainly.
 #include "dossier_donnees.hpp"
@@ -14,6 +14,7 @@
 #include <SFML/Graphics.hpp>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 #include <set>
 #include <string>
@@ -53,7 +54,7 @@ class DessinTest : public TerrainDeTest
     static sf::Image capture()
     {
         sf::Texture ecran;
-        ecran.create(Map::LARGEUR, Map::HAUTEUR);
+        EXPECT_TRUE(ecran.resize({Map::LARGEUR, Map::HAUTEUR}));
         ecran.update(*s_fenetre);
         return ecran.copyToImage();
     }
@@ -67,8 +68,8 @@ class DessinTest : public TerrainDeTest
         for (int i = serpent.getTaille() - 1; i >= 0; --i)
         {
             const sf::Sprite cellule = serpent.getSprite(static_cast<unsigned int>(i));
-            const sf::Texture* image = cellule.getTexture();
-            if (image != nullptr && image->getSize().x > 0 && image->getSize().y > 0)
+            const sf::Vector2u taille = cellule.getTexture().getSize();
+            if (taille.x > 0 && taille.y > 0)
                 s_fenetre->draw(cellule);
         }
         return capture();
@@ -93,7 +94,7 @@ class DessinTest : public TerrainDeTest
         sf::Vector2u premier;
         for (unsigned int y = 0; y < Map::HAUTEUR; ++y)
             for (unsigned int x = 0; x < Map::LARGEUR; ++x)
-                if (attendu.getPixel(x, y) != obtenu.getPixel(x, y) && differents++ == 0)
+                if (attendu.getPixel({x, y}) != obtenu.getPixel({x, y}) && differents++ == 0)
                     premier = {x, y};
         EXPECT_EQ(differents, 0) << cas << ": first difference at (" << premier.x << ", "
                                  << premier.y << ")";
@@ -131,18 +132,17 @@ class DessinTest : public TerrainDeTest
     }
 
     // A picture with a pattern of colours and alphas inside a transparent margin.
-    static sf::Image motif(unsigned int largeur, unsigned int hauteur, sf::Uint8 teinte,
+    static sf::Image motif(unsigned int largeur, unsigned int hauteur, std::uint8_t teinte,
                            unsigned int marge, bool opaque = false)
     {
-        sf::Image image;
-        image.create(largeur, hauteur, sf::Color::Transparent);
+        sf::Image image({largeur, hauteur}, sf::Color::Transparent);
         for (unsigned int y = marge; y + marge < hauteur; ++y)
             for (unsigned int x = marge; x + marge < largeur; ++x)
-                image.setPixel(
-                    x, y,
-                    sf::Color(static_cast<sf::Uint8>(x * 13), teinte,
-                              static_cast<sf::Uint8>(y * 11),
-                              opaque ? 255 : static_cast<sf::Uint8>(60 + (x * 7 + y * 5) % 196)));
+                image.setPixel({x, y}, sf::Color(static_cast<std::uint8_t>(x * 13), teinte,
+                                                 static_cast<std::uint8_t>(y * 11),
+                                                 opaque ? 255
+                                                        : static_cast<std::uint8_t>(
+                                                              60 + (x * 7 + y * 5) % 196)));
         return image;
     }
 
@@ -170,7 +170,7 @@ TEST_F(DessinTest, TheBatchShowsWhatTheSpritesShowWithTheGamesPictures)
     serpent.activerHardcoreMode();
     std::set<const sf::Texture*> images;
     for (int i = 1; i < serpent.getTaille(); ++i)
-        images.insert(serpent.getSprite(static_cast<unsigned int>(i)).getTexture());
+        images.insert(&serpent.getSprite(static_cast<unsigned int>(i)).getTexture());
     for (const std::string& chemin : CORPS_HARDCORE)
         EXPECT_EQ(images.count(manager.getImage(chemin)), 1u) << chemin;
 }

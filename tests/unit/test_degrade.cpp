@@ -37,7 +37,7 @@ class DegradeFenetre : public ::testing::Test
     DegradeFenetre()
     {
         DossierDonnees::image(INTRO, Map::LARGEUR, Map::HAUTEUR, sf::Color(200, 40, 40));
-        m_fenetre.create(sf::VideoMode(Map::LARGEUR, Map::HAUTEUR), "fondu", sf::Style::None);
+        m_fenetre.create(sf::VideoMode({Map::LARGEUR, Map::HAUTEUR}), "fondu", sf::Style::None);
         Horloge::utiliserTempsManuel();
         Horloge::avancerAChaqueLecture(0.002);
     }

@@ -10,6 +10,7 @@
 #include <SFML/Graphics.hpp>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -33,7 +34,8 @@ const sf::Color CACHE(0, 0, 0, 0);
 
 sf::Color couleurDe(int type)
 {
-    return sf::Color(static_cast<sf::Uint8>(30 * type), 200, static_cast<sf::Uint8>(100 + type));
+    return sf::Color(static_cast<std::uint8_t>(30 * type), 200,
+                     static_cast<std::uint8_t>(100 + type));
 }
 
 class EntityTest : public TerrainDeTest
@@ -59,7 +61,7 @@ class EntityTest : public TerrainDeTest
         s_fenetre->clear(sf::Color::Black);
         entity.afficher();
         sf::Texture capture;
-        capture.create(Map::LARGEUR, Map::HAUTEUR);
+        EXPECT_TRUE(capture.resize({Map::LARGEUR, Map::HAUTEUR}));
         capture.update(*s_fenetre);
         return capture.copyToImage();
     }
@@ -157,8 +159,8 @@ TEST_F(EntityTest, EachKindActsOnTheSnakeAndTheScoreThenBites)
         EXPECT_EQ(p.serpent.getMode(), c.modeApres);
         ASSERT_EQ(p.manager.getSons().size(), 1u);
         const sf::Sound& son = *p.manager.getSons().front();
-        EXPECT_EQ(son.getBuffer(), p.manager.getSoudBuffer(c.son));
-        EXPECT_EQ(son.getStatus(), sf::Sound::Playing);
+        EXPECT_EQ(&son.getBuffer(), p.manager.getSoudBuffer(c.son));
+        EXPECT_EQ(son.getStatus(), sf::Sound::Status::Playing);
     }
 }
 
@@ -176,15 +178,15 @@ TEST_F(EntityTest, EachKindShowsItsPictureWhereItLies)
         Entity entity(*s_fenetre, m_RM, c.type, 123.f, 45.f);
         EXPECT_EQ(entity.getType(), c.typeGarde);
         const sf::Sprite sprite = entity.getSprite();
-        EXPECT_EQ(sprite.getTexture(), m_RM.getImage(IMAGES[c.typeGarde]));
+        EXPECT_EQ(&sprite.getTexture(), m_RM.getImage(IMAGES[c.typeGarde]));
         EXPECT_EQ(sprite.getPosition(), sf::Vector2f(123.f, 45.f));
         EXPECT_EQ(sprite.getColor(), MONTRE);
 
         const sf::Image ecran = dessiner(entity);
-        EXPECT_EQ(ecran.getPixel(123, 45), couleurDe(c.typeGarde));
-        EXPECT_EQ(ecran.getPixel(139, 61), couleurDe(c.typeGarde));
-        EXPECT_EQ(ecran.getPixel(140, 61), sf::Color::Black);
-        EXPECT_EQ(ecran.getPixel(122, 45), sf::Color::Black);
+        EXPECT_EQ(ecran.getPixel({123, 45}), couleurDe(c.typeGarde));
+        EXPECT_EQ(ecran.getPixel({139, 61}), couleurDe(c.typeGarde));
+        EXPECT_EQ(ecran.getPixel({140, 61}), sf::Color::Black);
+        EXPECT_EQ(ecran.getPixel({122, 45}), sf::Color::Black);
     }
 }
 
@@ -209,7 +211,7 @@ TEST_F(EntityTest, BlinksByQuarterSecondsThroughItsLastFourSeconds)
         EXPECT_EQ(entity.existe(), c.expire);
         EXPECT_EQ(entity.getSprite().getColor(), c.couleur);
         const sf::Image ecran = dessiner(entity);
-        EXPECT_EQ(ecran.getPixel(308, 208), c.couleur == CACHE ? sf::Color::Black : couleurDe(2));
+        EXPECT_EQ(ecran.getPixel({308, 208}), c.couleur == CACHE ? sf::Color::Black : couleurDe(2));
     }
 
     // The colour changes only when the pickup is asked, and the answer is a
@@ -237,7 +239,7 @@ TEST_F(EntityTest, AMissingOrBrokenPictureGivesAnInvisiblePickupThatStillWorks)
         Entity entity(*s_fenetre, p.manager, type, 300.f, 200.f);
         EXPECT_EQ(entity.getType(), type);
         EXPECT_EQ(entity.getSprite().getTextureRect(), sf::IntRect());
-        EXPECT_EQ(dessiner(entity).getPixel(300, 200), sf::Color::Black);
+        EXPECT_EQ(dessiner(entity).getPixel({300, 200}), sf::Color::Black);
 
         Horloge::avancer(11.1);
         EXPECT_FALSE(entity.existe());
@@ -245,7 +247,7 @@ TEST_F(EntityTest, AMissingOrBrokenPictureGivesAnInvisiblePickupThatStillWorks)
         Horloge::avancer(0.2);
         EXPECT_FALSE(entity.existe());
         EXPECT_EQ(entity.getSprite().getColor(), MONTRE);
-        EXPECT_EQ(dessiner(entity).getPixel(300, 200), sf::Color::Black);
+        EXPECT_EQ(dessiner(entity).getPixel({300, 200}), sf::Color::Black);
 
         entity.estPris(p.serpent, p.score);
         EXPECT_EQ(p.serpent.getTaille(), 17);

@@ -30,20 +30,6 @@ std::vector<std::string> lignesDuJeu(const std::string& sortie)
     return lignes;
 }
 
-// Sets the variable nom to valeur, or unsets it for nullptr.
-void poserVariable(const char* nom, const char* valeur)
-{
-#ifdef _WIN32
-    // Windows' C runtime has no setenv; an empty value unsets.
-    _putenv_s(nom, valeur != nullptr ? valeur : "");
-#else
-    if (valeur != nullptr)
-        setenv(nom, valeur, 1);
-    else
-        unsetenv(nom);
-#endif
-}
-
 bool contient(const std::string& texte, const std::string& morceau)
 {
     return texte.find(morceau) != std::string::npos;
@@ -92,7 +78,7 @@ TEST_F(SansAppareilAudioTest, SaysSoOnceAndKeepsEverySoundSilent)
     EXPECT_TRUE(m.joueSon("data\\sounds\\absent.wav"));
 
     EXPECT_TRUE(m.getSons().empty()) << "no effect player may be started";
-    EXPECT_EQ(m.getBGM().getStatus(), sf::Music::Stopped);
+    EXPECT_EQ(m.getBGM().getStatus(), sf::Music::Status::Stopped);
 }
 
 TEST_F(SansAppareilAudioTest, TheSoundCacheStillWorks)
@@ -110,8 +96,8 @@ TEST(AppareilAudio, TheQuestionReadsTheAudioLibrarysState)
     // No audio object lives yet: the library has no device open.
     EXPECT_FALSE(Plateforme::appareilAudioOuvert());
 
-    // The tests play on a device (a real one or OpenAL Soft's silent "null"
-    // driver), so a manager finds it and says nothing.
+    // The tests play on the silent device that their environment asks for
+    // (ZORLANE_AUDIO=null), so a manager finds it and says nothing.
     ::testing::internal::CaptureStderr();
     RessourceManager manager;
     const std::string sortie = ::testing::internal::GetCapturedStderr();
@@ -119,22 +105,6 @@ TEST(AppareilAudio, TheQuestionReadsTheAudioLibrarysState)
     EXPECT_TRUE(manager.sonDisponible());
     for (const std::string& ligne : lignesDuJeu(sortie))
         EXPECT_FALSE(contient(ligne, "audio")) << ligne;
-}
-
-// The audio library's own log is quiet unless the player asked for it.
-TEST(AppareilAudio, TheAudioLibrarysLogLevelIsThePlayersOrNone)
-{
-    const char* avant = std::getenv("ALSOFT_LOGLEVEL");
-    const std::optional<std::string> garde =
-        avant != nullptr ? std::optional<std::string>(avant) : std::nullopt;
-    for (const char* choix : {static_cast<const char*>(nullptr), "3"})
-    {
-        poserVariable("ALSOFT_LOGLEVEL", choix);
-        Plateforme::preparer();
-        const char* niveau = std::getenv("ALSOFT_LOGLEVEL");
-        EXPECT_STREQ(niveau != nullptr ? niveau : "(unset)", choix != nullptr ? choix : "0");
-    }
-    poserVariable("ALSOFT_LOGLEVEL", garde ? garde->c_str() : nullptr);
 }
 
 TEST(DossierDonneesAbsent, NamesTheFolderItLookedFor)
@@ -182,14 +152,15 @@ TEST(DossierDonneesAbsent, NamesTheFolderItLookedFor)
 
 #ifdef _WIN32
 // Started from anywhere (the Start menu, a shortcut, a command prompt), the
-// game reads its data beside its executable: the tests' programs stand
-// beside OpenAL Soft's DLL, as the game does.
+// game reads its data beside its executable: here, the folder that holds
+// this test's own program.
 TEST(Preparer, TheWorkingDirectoryBecomesTheExecutablesFolder)
 {
+    const char* const PROGRAMME = "test_environnement.exe";
     DossierDonnees ailleurs;
-    ASSERT_FALSE(std::filesystem::exists("openal32.dll"));
+    ASSERT_FALSE(std::filesystem::exists(PROGRAMME));
     Plateforme::preparer();
-    EXPECT_TRUE(std::filesystem::exists("openal32.dll")) << std::filesystem::current_path();
+    EXPECT_TRUE(std::filesystem::exists(PROGRAMME)) << std::filesystem::current_path();
 }
 
 // Windows always has a screen; with OpenGL on it the game starts without a
@@ -201,6 +172,15 @@ TEST(Ecran, ADisplayWithOpenGLIsTakenSilently)
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 #else
+// Sets the variable nom to valeur, or unsets it for nullptr.
+void poserVariable(const char* nom, const char* valeur)
+{
+    if (valeur != nullptr)
+        setenv(nom, valeur, 1);
+    else
+        unsetenv(nom);
+}
+
 // Restores DISPLAY as the test found it.
 class VariableDisplay
 {

@@ -5,6 +5,7 @@
 #include <SFML/Graphics.hpp>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 
 namespace
@@ -93,10 +94,9 @@ TEST_F(FonctionsTest, TheGamesOwnDrawCoversFifteenBits)
 // transparent one at (2, 1), shown at (10, 20).
 TEST_F(FonctionsTest, ClickCountsOnTheOwnPixelsOfThePicture)
 {
-    sf::Image image;
-    image.create(4, 3, sf::Color::Red);
-    image.setPixel(1, 1, sf::Color(255, 0, 0, 0));
-    image.setPixel(2, 1, sf::Color(255, 0, 0, 1));
+    sf::Image image({4, 3}, sf::Color::Red);
+    image.setPixel({1, 1}, sf::Color(255, 0, 0, 0));
+    image.setPixel({2, 1}, sf::Color(255, 0, 0, 1));
     sf::Texture texture;
     ASSERT_TRUE(texture.loadFromImage(image));
 
@@ -105,7 +105,7 @@ TEST_F(FonctionsTest, ClickCountsOnTheOwnPixelsOfThePicture)
         const char* cas;
         int x, y;
         bool attendu;
-        sf::Uint8 alphaSprite = 255;
+        std::uint8_t alphaSprite = 255;
         float echelle = 1.f;
     } cas[] = {
         {"left and top edges belong", 10, 20, true},
@@ -123,8 +123,8 @@ TEST_F(FonctionsTest, ClickCountsOnTheOwnPixelsOfThePicture)
     for (const auto& c : cas)
     {
         sf::Sprite sprite(texture);
-        sprite.setPosition(10.f, 20.f);
-        sprite.setScale(c.echelle, c.echelle);
+        sprite.setPosition({10.f, 20.f});
+        sprite.setScale({c.echelle, c.echelle});
         sprite.setColor(sf::Color(255, 255, 255, c.alphaSprite));
         EXPECT_EQ(Fonctions::collisionSourisSprite(c.x, c.y, sprite), c.attendu) << c.cas;
     }
@@ -133,7 +133,8 @@ TEST_F(FonctionsTest, ClickCountsOnTheOwnPixelsOfThePicture)
 TEST_F(FonctionsTest, BoxesMeetWithTheMarginOnTheFirstOneOnly)
 {
     sf::Texture t17, t40, t5, t10;
-    ASSERT_TRUE(t17.create(17, 17) && t40.create(40, 40) && t5.create(5, 5) && t10.create(10, 10));
+    ASSERT_TRUE(t17.resize({17, 17}) && t40.resize({40, 40}) && t5.resize({5, 5}) &&
+                t10.resize({10, 10}));
 
     // Sp1 always stands far away at its own position: only posSp1 counts.
     const struct
@@ -181,8 +182,8 @@ TEST_F(FonctionsTest, BoxesMeetWithTheMarginOnTheFirstOneOnly)
     for (const auto& c : cas)
     {
         sf::Sprite sp1(c.image1 != nullptr ? *c.image1 : t17);
-        sp1.setPosition(110.f, 205.f);
-        sp1.setScale(c.echelle1, c.echelle1);
+        sp1.setPosition({110.f, 205.f});
+        sp1.setScale({c.echelle1, c.echelle1});
         sf::Sprite sp2(c.image2 != nullptr ? *c.image2 : t17);
         sp2.setOrigin(c.origine2);
         sp2.setPosition(c.pos2);

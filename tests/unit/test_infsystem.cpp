@@ -21,12 +21,7 @@ const sf::Color BOUTON(240, 230, 200);
 
 sf::Event relache(sf::Vector2i point)
 {
-    sf::Event e;
-    e.type = sf::Event::MouseButtonReleased;
-    e.mouseButton.button = sf::Mouse::Right;
-    e.mouseButton.x = point.x;
-    e.mouseButton.y = point.y;
-    return e;
+    return sf::Event::MouseButtonReleased{sf::Mouse::Button::Right, point};
 }
 
 sf::Event appui(sf::Keyboard::Key touche)
@@ -36,16 +31,14 @@ sf::Event appui(sf::Keyboard::Key touche)
 
 sf::Event fermeture()
 {
-    sf::Event e;
-    e.type = sf::Event::Closed;
-    return e;
+    return sf::Event::Closed{};
 }
 
 sf::Event focus(bool gagne)
 {
-    sf::Event e;
-    e.type = gagne ? sf::Event::GainedFocus : sf::Event::LostFocus;
-    return e;
+    if (gagne)
+        return sf::Event::FocusGained{};
+    return sf::Event::FocusLost{};
 }
 
 // The menu buttons of these tests: 200 x 80, their first ten columns fully
@@ -55,12 +48,11 @@ const int HAUTEUR_BOUTON = 80;
 
 sf::Image bouton()
 {
-    sf::Image img;
-    img.create(LARGEUR_BOUTON, HAUTEUR_BOUTON, BOUTON);
+    sf::Image img({LARGEUR_BOUTON, HAUTEUR_BOUTON}, BOUTON);
     for (unsigned int x = 0; x < 10; ++x)
         for (unsigned int y = 0; y < HAUTEUR_BOUTON; ++y)
-            img.setPixel(x, y, sf::Color::Transparent);
-    img.setPixel(10, 0, sf::Color(BOUTON.r, BOUTON.g, BOUTON.b, 1));
+            img.setPixel({x, y}, sf::Color::Transparent);
+    img.setPixel({10, 0}, sf::Color(BOUTON.r, BOUTON.g, BOUTON.b, 1));
     return img;
 }
 
@@ -124,16 +116,16 @@ class InfSystemTest : public ::testing::Test
     {
         m_systeme->trame();
         sf::Texture capture;
-        capture.create(Map::LARGEUR, Map::HAUTEUR);
+        EXPECT_TRUE(capture.resize({Map::LARGEUR, Map::HAUTEUR}));
         capture.update(m_fenetre);
-        return capture.copyToImage().getPixel(point.x, point.y);
+        return capture.copyToImage().getPixel(sf::Vector2u(point));
     }
 
     // Up from the start until the head leaves the field and the game ends.
     void sortirParLeHaut()
     {
-        m_systeme->checkEvent(appui(sf::Keyboard::F1));
-        m_systeme->checkEvent(appui(sf::Keyboard::Up));
+        m_systeme->checkEvent(appui(sf::Keyboard::Key::F1));
+        m_systeme->checkEvent(appui(sf::Keyboard::Key::Up));
         // The head starts at y 85 and climbs 17 pixels a step; the field ends
         // 17 pixels above the window.
         for (int pas = 0; pas < 10 && m_systeme->getEtat() == InfSystem::ETAT_JEU; ++pas)
@@ -185,9 +177,9 @@ TEST_F(InfSystemTest, EventsWalkTheStateTable)
     const sf::Vector2f HAUT = InfSystem::PLACE_HAUT, BAS = InfSystem::PLACE_BAS;
     const int L = LARGEUR_BOUTON, H = HAUTEUR_BOUTON;
     const Pas pas[] = {
-        {"menu: other key", appui(sf::Keyboard::F1), true, MENU, S::Stopped},
+        {"menu: other key", appui(sf::Keyboard::Key::F1), true, MENU, S::Stopped},
         {"menu: focus lost", focus(false), true, MENU, S::Stopped},
-        {"menu: Escape quits", appui(sf::Keyboard::Escape), false, MENU, S::Stopped},
+        {"menu: Escape quits", appui(sf::Keyboard::Key::Escape), false, MENU, S::Stopped},
         {"menu: quit button", relache(milieuDuBouton(BAS)), false, MENU, S::Stopped},
         {"menu: transparent column of start", relache(surLeBouton(HAUT, 5, H / 2)), true, MENU,
          S::Stopped},
@@ -197,20 +189,21 @@ TEST_F(InfSystemTest, EventsWalkTheStateTable)
          S::Stopped},
         {"menu: start, faint top-left pixel", relache(surLeBouton(HAUT, 10, 0)), true, JEU,
          S::Playing},
-        {"play: Escape pauses", appui(sf::Keyboard::Escape), true, PAUSE, S::Paused},
-        {"pause: other key", appui(sf::Keyboard::Enter), true, PAUSE, S::Paused},
-        {"pause: Escape resumes", appui(sf::Keyboard::Escape), true, JEU, S::Playing},
+        {"play: Escape pauses", appui(sf::Keyboard::Key::Escape), true, PAUSE, S::Paused},
+        {"pause: other key", appui(sf::Keyboard::Key::Enter), true, PAUSE, S::Paused},
+        {"pause: Escape resumes", appui(sf::Keyboard::Key::Escape), true, JEU, S::Playing},
         {"play: focus lost pauses", focus(false), true, PAUSE, S::Paused},
         {"pause: focus lost again", focus(false), true, PAUSE, S::Paused},
         {"pause: focus back", focus(true), true, PAUSE, S::Paused},
-        {"pause: Escape resumes after focus", appui(sf::Keyboard::Escape), true, JEU, S::Playing},
+        {"pause: Escape resumes after focus", appui(sf::Keyboard::Key::Escape), true, JEU,
+         S::Playing},
         {"play: focus gained", focus(true), true, JEU, S::Playing},
         {"play: mouse release", relache(milieuDuBouton(HAUT)), true, JEU, S::Playing},
-        {"play: Escape pauses again", appui(sf::Keyboard::Escape), true, PAUSE, S::Paused},
+        {"play: Escape pauses again", appui(sf::Keyboard::Key::Escape), true, PAUSE, S::Paused},
         {"pause: transparent column", relache(surLeBouton(HAUT, 5, H / 2)), true, PAUSE, S::Paused},
         {"pause: resume, far corner", relache(surLeBouton(HAUT, L - 1, H - 1)), true, JEU,
          S::Playing},
-        {"play: pause", appui(sf::Keyboard::Escape), true, PAUSE, S::Paused},
+        {"play: pause", appui(sf::Keyboard::Key::Escape), true, PAUSE, S::Paused},
         {"pause: back to menu", relache(milieuDuBouton(BAS)), true, MENU, S::Paused},
         {"menu: close request", fermeture(), false, MENU, S::Paused},
     };
@@ -230,7 +223,7 @@ TEST_F(InfSystemTest, AnotherWindowTakingTheFocusPausesPlayInTheNextFrame)
     evenements_x11::perteFocus(m_fenetre);
     m_systeme->trame();
     EXPECT_EQ(m_systeme->getEtat(), InfSystem::ETAT_PAUSE);
-    EXPECT_EQ(m_manager.getBGM().getStatus(), sf::Music::Paused);
+    EXPECT_EQ(m_manager.getBGM().getStatus(), sf::Music::Status::Paused);
     // Back in the menu, losing the focus changes nothing.
     m_systeme->checkEvent(relache(milieuDuBouton(InfSystem::PLACE_BAS)));
     evenements_x11::perteFocus(m_fenetre);
@@ -262,7 +255,7 @@ TEST_F(InfSystemTest, CloseRequestsStopInEveryState)
     EXPECT_FALSE(m_systeme->checkEvent(fermeture()));
     commencer();
     EXPECT_FALSE(m_systeme->checkEvent(fermeture()));
-    m_systeme->checkEvent(appui(sf::Keyboard::Escape));
+    m_systeme->checkEvent(appui(sf::Keyboard::Key::Escape));
     ASSERT_EQ(m_systeme->getEtat(), InfSystem::ETAT_PAUSE);
     EXPECT_FALSE(m_systeme->checkEvent(fermeture()));
 }
@@ -270,12 +263,12 @@ TEST_F(InfSystemTest, CloseRequestsStopInEveryState)
 TEST_F(InfSystemTest, StartingAGameRestartsTheMusic)
 {
     commencer();
-    m_systeme->checkEvent(appui(sf::Keyboard::Escape));
+    m_systeme->checkEvent(appui(sf::Keyboard::Key::Escape));
     m_systeme->checkEvent(relache(milieuDuBouton(InfSystem::PLACE_BAS)));
     ASSERT_EQ(m_systeme->getEtat(), InfSystem::ETAT_MENU);
-    EXPECT_EQ(m_manager.getBGM().getStatus(), sf::Music::Paused);
+    EXPECT_EQ(m_manager.getBGM().getStatus(), sf::Music::Status::Paused);
     commencer();
-    EXPECT_EQ(m_manager.getBGM().getStatus(), sf::Music::Playing);
+    EXPECT_EQ(m_manager.getBGM().getStatus(), sf::Music::Status::Playing);
     EXPECT_LT(m_manager.getBGM().getPlayingOffset(), sf::milliseconds(200));
 }
 
@@ -294,19 +287,19 @@ TEST_F(InfSystemTest, PlayKeysReachTheSnake)
               M = Personnage::MODE_MEAT, C = Personnage::MODE_CORTEX;
     // Each from a fresh snake heading left.
     const Cas cas[] = {
-        {sf::Keyboard::F1, 8, N, 0.3f, G},       {sf::Keyboard::F3, 7, N, 0.3f, G},
-        {sf::Keyboard::F4, 7, HC, 0.3f, G},      {sf::Keyboard::F5, 7, M, 0.3f, G},
-        {sf::Keyboard::F6, 7, C, 0.3f, G},       {sf::Keyboard::Add, 7, N, 0.4f, G},
-        {sf::Keyboard::Subtract, 7, N, 0.2f, G}, {sf::Keyboard::Z, 7, N, 0.3f, H},
-        {sf::Keyboard::Up, 7, N, 0.3f, H},       {sf::Keyboard::S, 7, N, 0.3f, B},
-        {sf::Keyboard::Down, 7, N, 0.3f, B},     {sf::Keyboard::Q, 7, N, 0.3f, G},
-        {sf::Keyboard::Left, 7, N, 0.3f, G},     {sf::Keyboard::D, 7, N, 0.3f, G},
-        {sf::Keyboard::Right, 7, N, 0.3f, G},    {sf::Keyboard::A, 7, N, 0.3f, G},
-        {sf::Keyboard::Numpad8, 7, N, 0.3f, G},
+        {sf::Keyboard::Key::F1, 8, N, 0.3f, G},       {sf::Keyboard::Key::F3, 7, N, 0.3f, G},
+        {sf::Keyboard::Key::F4, 7, HC, 0.3f, G},      {sf::Keyboard::Key::F5, 7, M, 0.3f, G},
+        {sf::Keyboard::Key::F6, 7, C, 0.3f, G},       {sf::Keyboard::Key::Add, 7, N, 0.4f, G},
+        {sf::Keyboard::Key::Subtract, 7, N, 0.2f, G}, {sf::Keyboard::Key::Z, 7, N, 0.3f, H},
+        {sf::Keyboard::Key::Up, 7, N, 0.3f, H},       {sf::Keyboard::Key::S, 7, N, 0.3f, B},
+        {sf::Keyboard::Key::Down, 7, N, 0.3f, B},     {sf::Keyboard::Key::Q, 7, N, 0.3f, G},
+        {sf::Keyboard::Key::Left, 7, N, 0.3f, G},     {sf::Keyboard::Key::D, 7, N, 0.3f, G},
+        {sf::Keyboard::Key::Right, 7, N, 0.3f, G},    {sf::Keyboard::Key::A, 7, N, 0.3f, G},
+        {sf::Keyboard::Key::Numpad8, 7, N, 0.3f, G},
     };
     for (const Cas& c : cas)
     {
-        SCOPED_TRACE(c.touche);
+        SCOPED_TRACE(static_cast<int>(c.touche));
         commencer();
         EXPECT_TRUE(m_systeme->checkEvent(appui(c.touche)));
         EXPECT_EQ(m_systeme->getEtat(), InfSystem::ETAT_JEU);
@@ -316,7 +309,7 @@ TEST_F(InfSystemTest, PlayKeysReachTheSnake)
         EXPECT_EQ(snake().getDirection(0), c.direction);
 
         // Back to the menu through the pause screen resets the snake.
-        m_systeme->checkEvent(appui(sf::Keyboard::Escape));
+        m_systeme->checkEvent(appui(sf::Keyboard::Key::Escape));
         m_systeme->checkEvent(relache(milieuDuBouton(InfSystem::PLACE_BAS)));
         ASSERT_EQ(m_systeme->getEtat(), InfSystem::ETAT_MENU);
         ASSERT_EQ(snake().getTaille(), 7);
@@ -326,12 +319,12 @@ TEST_F(InfSystemTest, PlayKeysReachTheSnake)
 
 TEST_F(InfSystemTest, PlayKeysDoNothingInTheMenus)
 {
-    const sf::Keyboard::Key touches[] = {sf::Keyboard::F1, sf::Keyboard::F4, sf::Keyboard::Add,
-                                         sf::Keyboard::Z};
+    const sf::Keyboard::Key touches[] = {sf::Keyboard::Key::F1, sf::Keyboard::Key::F4,
+                                         sf::Keyboard::Key::Add, sf::Keyboard::Key::Z};
     for (sf::Keyboard::Key touche : touches)
         EXPECT_TRUE(m_systeme->checkEvent(appui(touche)));
     commencer();
-    m_systeme->checkEvent(appui(sf::Keyboard::Escape));
+    m_systeme->checkEvent(appui(sf::Keyboard::Key::Escape));
     for (sf::Keyboard::Key touche : touches)
         EXPECT_TRUE(m_systeme->checkEvent(appui(touche)));
     EXPECT_EQ(m_systeme->getEtat(), InfSystem::ETAT_PAUSE);
@@ -351,16 +344,16 @@ TEST_F(InfSystemTest, LeavingTheFieldEndsTheGame)
     sortirParLeHaut();
     EXPECT_EQ(m_systeme->getEtat(), InfSystem::ETAT_MENU);
     EXPECT_TRUE(m_fenetre.isOpen());
-    EXPECT_EQ(m_manager.getBGM().getStatus(), sf::Music::Paused);
+    EXPECT_EQ(m_manager.getBGM().getStatus(), sf::Music::Status::Paused);
     EXPECT_EQ(snake().getTaille(), 7);
     EXPECT_EQ(snake().getDirection(0), 4);
 
     // The game-over jingle is the effect that sounds now.
     bool jingle = false;
-    for (const sf::Sound* son : m_manager.getSons())
+    for (const auto& son : m_manager.getSons())
         jingle =
-            jingle || (son->getBuffer() == m_manager.getSoudBuffer("data\\sounds\\GameOver.ogg") &&
-                       son->getStatus() == sf::Sound::Playing);
+            jingle || (&son->getBuffer() == m_manager.getSoudBuffer("data\\sounds\\GameOver.ogg") &&
+                       son->getStatus() == sf::Sound::Status::Playing);
     EXPECT_TRUE(jingle);
 }
 
@@ -400,7 +393,8 @@ TEST_F(InfSystemTest, TheStepThatRunsIntoTheBodyEndsTheGameInItsFrame)
     evenements_x11::relacheBouton(m_fenetre, Map::LARGEUR / 2, Map::HAUTEUR / 2);
     evenements_x11::touche(m_fenetre, "a");
     // Up, right, then down onto the body: only the third step meets it.
-    const sf::Keyboard::Key virages[] = {sf::Keyboard::Up, sf::Keyboard::Right, sf::Keyboard::Down};
+    const sf::Keyboard::Key virages[] = {sf::Keyboard::Key::Up, sf::Keyboard::Key::Right,
+                                         sf::Keyboard::Key::Down};
     for (sf::Keyboard::Key virage : virages)
     {
         ASSERT_EQ(m_systeme->getEtat(), InfSystem::ETAT_JEU);
@@ -426,7 +420,7 @@ TEST_F(InfSystemTest, EachStateDrawsItsOwnScreen)
     EXPECT_EQ(pixelAffiche(surLeBouton(InfSystem::PLACE_HAUT, 5, HAUTEUR_BOUTON / 2)), FOND_MENU);
     commencer();
     EXPECT_EQ(pixelAffiche(bordGauche), FOND_JEU);
-    m_systeme->checkEvent(appui(sf::Keyboard::Escape));
+    m_systeme->checkEvent(appui(sf::Keyboard::Key::Escape));
     EXPECT_EQ(pixelAffiche(bordGauche), FOND_PAUSE);
     EXPECT_EQ(pixelAffiche(milieuDuBouton(InfSystem::PLACE_BAS)), BOUTON);
 }
@@ -463,7 +457,7 @@ TEST_F(InfSystemTest, StopShowsTheOutroAndClosesTheWindow)
     m_systeme->stop();
     EXPECT_EQ(m_systeme->getEtat(), InfSystem::ETAT_STOP);
     EXPECT_FALSE(m_fenetre.isOpen());
-    EXPECT_TRUE(m_systeme->checkEvent(appui(sf::Keyboard::Escape)));
+    EXPECT_TRUE(m_systeme->checkEvent(appui(sf::Keyboard::Key::Escape)));
     EXPECT_TRUE(m_systeme->checkEvent(relache(milieuDuBouton(InfSystem::PLACE_HAUT))));
     EXPECT_FALSE(m_systeme->checkEvent(fermeture()));
     EXPECT_EQ(m_systeme->getEtat(), InfSystem::ETAT_STOP);
@@ -487,7 +481,7 @@ TEST(InfSystemSansDonnees, RunsOnWithoutItsAssetFolder)
         // Nothing to click on, but Escape still quits.
         EXPECT_TRUE(systeme.checkEvent(relache(milieuDuBouton(InfSystem::PLACE_HAUT))));
         EXPECT_EQ(systeme.getEtat(), InfSystem::ETAT_MENU);
-        EXPECT_FALSE(systeme.checkEvent(appui(sf::Keyboard::Escape)));
+        EXPECT_FALSE(systeme.checkEvent(appui(sf::Keyboard::Key::Escape)));
         systeme.stop();
         EXPECT_FALSE(fenetre.isOpen());
     }

@@ -133,14 +133,14 @@ TEST_F(MapTest, LoadsItsBackdropAndThreePickupsDrawnKindXYInTurn)
     m_map.afficherBackground();
     m_map.afficherEntity();
     sf::Texture capture;
-    capture.create(Map::LARGEUR, Map::HAUTEUR);
+    ASSERT_TRUE(capture.resize({Map::LARGEUR, Map::HAUTEUR}));
     capture.update(*s_fenetre);
     const sf::Image ecran = capture.copyToImage();
-    EXPECT_EQ(ecran.getPixel(5, 5), FOND);
-    EXPECT_EQ(ecran.getPixel(10, 20), sf::Color::Yellow);
-    EXPECT_EQ(ecran.getPixel(10 + Personnage::PAS - 1, 20 + Personnage::PAS - 1),
+    EXPECT_EQ(ecran.getPixel({5, 5}), FOND);
+    EXPECT_EQ(ecran.getPixel({10, 20}), sf::Color::Yellow);
+    EXPECT_EQ(ecran.getPixel({10 + Personnage::PAS - 1, 20 + Personnage::PAS - 1}),
               sf::Color::Yellow);
-    EXPECT_EQ(ecran.getPixel(Map::LARGEUR - 1, Map::HAUTEUR - 1), sf::Color::Yellow);
+    EXPECT_EQ(ecran.getPixel({Map::LARGEUR - 1, Map::HAUTEUR - 1}), sf::Color::Yellow);
 }
 
 TEST_F(MapTest, KindsAndPlacesOverEveryDraw)

@@ -89,7 +89,7 @@ class PersonnageTest : public TerrainDeTest
 
     const sf::Texture* image(unsigned int cellule)
     {
-        return serpent().getSprite(cellule).getTexture();
+        return &serpent().getSprite(cellule).getTexture();
     }
 
     const sf::Texture* imageDe(const std::string& chemin)
@@ -134,7 +134,7 @@ class PersonnageTest : public TerrainDeTest
             EXPECT_EQ(s.getDirection(i), GAUCHE) << "cell " << i;
             EXPECT_EQ(image(i), imageDe(i == 0 ? TETE : CORPS)) << "cell " << i;
             EXPECT_EQ(s.getSprite(i).getTextureRect(),
-                      sf::IntRect(0, 0, Personnage::PAS, Personnage::PAS))
+                      sf::IntRect({0, 0}, {Personnage::PAS, Personnage::PAS}))
                 << "cell " << i;
         }
     }
@@ -604,11 +604,11 @@ TEST_F(PersonnageTest, CellsKeepTheSizeOfTheirFirstPicture)
     serpent().ajoutterQueue(1);
     for (unsigned int i = 0; i < 7; ++i)
         EXPECT_EQ(serpent().getSprite(i).getTextureRect(),
-                  sf::IntRect(0, 0, Personnage::PAS, Personnage::PAS))
+                  sf::IntRect({0, 0}, {Personnage::PAS, Personnage::PAS}))
             << "cell " << i;
     EXPECT_EQ(image(0), imageDe(TETE_CORTEX));
     EXPECT_EQ(image(6), imageDe(CORPS_CORTEX));
-    EXPECT_EQ(serpent().getSprite(7).getTextureRect(), sf::IntRect(0, 0, 9, 9));
+    EXPECT_EQ(serpent().getSprite(7).getTextureRect(), sf::IntRect({0, 0}, {9, 9}));
 
     serpent().reinitialiser();
     verifierSerpentNeuf();
@@ -622,7 +622,7 @@ class AffichageTest : public PersonnageTest
         s_fenetre->clear(sf::Color::Black);
         serpent().afficher();
         sf::Texture capture;
-        capture.create(Map::LARGEUR, Map::HAUTEUR);
+        EXPECT_TRUE(capture.resize({Map::LARGEUR, Map::HAUTEUR}));
         capture.update(*s_fenetre);
         return capture.copyToImage();
     }
@@ -642,28 +642,28 @@ TEST_F(AffichageTest, DrawsFromTheTailToTheHead)
     serpent().activerHardcoreMode();
 
     const sf::Image ecran = dessiner();
-    EXPECT_EQ(ecran.getPixel(525, 110), sf::Color::Red) << "the head covers the neck";
+    EXPECT_EQ(ecran.getPixel({525, 110}), sf::Color::Red) << "the head covers the neck";
     for (unsigned int i = 1; i < 6; ++i)
     {
         const unsigned int x = 520 + Personnage::PAS * (i - 1) + 20;
-        EXPECT_EQ(ecran.getPixel(x, 110), couleurs[(i - 1) % 3]) << "cell " << i;
+        EXPECT_EQ(ecran.getPixel({x, 110}), couleurs[(i - 1) % 3]) << "cell " << i;
     }
-    EXPECT_EQ(ecran.getPixel(630, 110), couleurs[2]) << "tail";
+    EXPECT_EQ(ecran.getPixel({630, 110}), couleurs[2]) << "tail";
 }
 
 TEST_F(AffichageTest, MissingPicturesLeaveCellsInvisible)
 {
     DossierDonnees::image(TETE_MEAT, Personnage::PAS, Personnage::PAS, sf::Color::Red);
     std::filesystem::remove(Fonctions::cheminFichier(CORPS_MEAT));
-    EXPECT_EQ(dessiner().getPixel(525, 105), sf::Color::White);
+    EXPECT_EQ(dessiner().getPixel({525, 105}), sf::Color::White);
 
     serpent().activerMeatMode();
     serpent().ajoutterQueue(1);
     EXPECT_EQ(serpent().getSprite(7).getTextureRect(), sf::IntRect());
     const sf::Image ecran = dessiner();
-    EXPECT_EQ(ecran.getPixel(505, 90), sf::Color::Red);
-    EXPECT_EQ(ecran.getPixel(525, 105), sf::Color::Black) << "neck";
-    EXPECT_EQ(ecran.getPixel(625, 105), sf::Color::Black) << "tail";
+    EXPECT_EQ(ecran.getPixel({505, 90}), sf::Color::Red);
+    EXPECT_EQ(ecran.getPixel({525, 105}), sf::Color::Black) << "neck";
+    EXPECT_EQ(ecran.getPixel({625, 105}), sf::Color::Black) << "tail";
 
     // The game runs on.
     pas(HAUT);

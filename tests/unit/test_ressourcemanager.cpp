@@ -1,9 +1,9 @@
 #include "dossier_donnees.hpp"
 #include "horloge.hpp"
-#include "plateforme.hpp"
 #include "ressourcemanager.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -97,37 +97,37 @@ TEST_F(RessourceManagerTest, EffectPoolGrowsOnlyWhenEveryPlayerIsBusy)
     const auto& sons = m_manager.getSons();
     m_manager.joueSon(SON);
     ASSERT_EQ(sons.size(), 1u);
-    EXPECT_EQ(sons[0]->getStatus(), sf::Sound::Playing);
+    EXPECT_EQ(sons[0]->getStatus(), sf::Sound::Status::Playing);
 
     m_manager.joueSon(MUSIQUE);
     ASSERT_EQ(sons.size(), 2u);
-    EXPECT_EQ(sons[1]->getStatus(), sf::Sound::Playing);
-    EXPECT_EQ(sons[1]->getBuffer(), m_manager.getSoudBuffer(MUSIQUE));
+    EXPECT_EQ(sons[1]->getStatus(), sf::Sound::Status::Playing);
+    EXPECT_EQ(&sons[1]->getBuffer(), m_manager.getSoudBuffer(MUSIQUE));
 
     // The short effect ends first; its player is the one taken next.
-    ASSERT_TRUE(attendre([&] { return sons[0]->getStatus() == sf::Sound::Stopped; }));
+    ASSERT_TRUE(attendre([&] { return sons[0]->getStatus() == sf::Sound::Status::Stopped; }));
     m_manager.joueSon(MUSIQUE);
     EXPECT_EQ(sons.size(), 2u);
-    EXPECT_EQ(sons[0]->getBuffer(), m_manager.getSoudBuffer(MUSIQUE));
-    EXPECT_EQ(sons[0]->getStatus(), sf::Sound::Playing);
+    EXPECT_EQ(&sons[0]->getBuffer(), m_manager.getSoudBuffer(MUSIQUE));
+    EXPECT_EQ(sons[0]->getStatus(), sf::Sound::Status::Playing);
     EXPECT_EQ(sons[0]->getVolume(), 100.f);
 }
 
 TEST_F(RessourceManagerTest, MusicLoopsQuietlyAndRestartsFromItsBeginning)
 {
     const sf::Music& musique = m_manager.getBGM();
-    EXPECT_EQ(musique.getStatus(), sf::Music::Stopped);
+    EXPECT_EQ(musique.getStatus(), sf::Music::Status::Stopped);
 
     m_manager.changerBGM(MUSIQUE);
     EXPECT_EQ(m_manager.getCheminBGM(), MUSIQUE);
-    EXPECT_EQ(musique.getStatus(), sf::Music::Playing);
+    EXPECT_EQ(musique.getStatus(), sf::Music::Status::Playing);
     EXPECT_EQ(musique.getVolume(), 25.f);
-    EXPECT_TRUE(musique.getLoop());
+    EXPECT_TRUE(musique.isLooping());
 
     ASSERT_TRUE(attendre([&] { return musique.getPlayingOffset() > sf::milliseconds(300); }));
     m_manager.changerBGM(MUSIQUE);
     EXPECT_LT(musique.getPlayingOffset(), sf::milliseconds(300));
-    EXPECT_EQ(musique.getStatus(), sf::Music::Playing);
+    EXPECT_EQ(musique.getStatus(), sf::Music::Status::Playing);
 }
 
 TEST_F(RessourceManagerTest, PausedMusicResumesWhereItStopped)
@@ -138,12 +138,12 @@ TEST_F(RessourceManagerTest, PausedMusicResumesWhereItStopped)
 
     m_manager.pauseBGM();
     const sf::Time position = musique.getPlayingOffset();
-    EXPECT_EQ(musique.getStatus(), sf::Music::Paused);
+    EXPECT_EQ(musique.getStatus(), sf::Music::Status::Paused);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_EQ(musique.getPlayingOffset(), position);
 
     m_manager.reprendreBGM();
-    EXPECT_EQ(musique.getStatus(), sf::Music::Playing);
+    EXPECT_EQ(musique.getStatus(), sf::Music::Status::Playing);
     EXPECT_GE(musique.getPlayingOffset(), position);
     EXPECT_LT(musique.getPlayingOffset(), position + sf::milliseconds(150));
 }
@@ -152,11 +152,11 @@ TEST_F(RessourceManagerTest, UnreadableMusicLeavesSilence)
 {
     m_manager.changerBGM(MUSIQUE);
     m_manager.changerBGM("data\\sounds\\absente.ogg");
-    EXPECT_EQ(m_manager.getBGM().getStatus(), sf::Music::Stopped);
+    EXPECT_EQ(m_manager.getBGM().getStatus(), sf::Music::Status::Stopped);
 
     // Resuming must not bring back the previous track.
     m_manager.reprendreBGM();
-    EXPECT_EQ(m_manager.getBGM().getStatus(), sf::Music::Stopped);
+    EXPECT_EQ(m_manager.getBGM().getStatus(), sf::Music::Status::Stopped);
 }
 
 TEST(RessourceManagerFin, DestroyingWhileSoundsPlayStopsThem)
@@ -219,7 +219,7 @@ TEST_F(AppareilPerdu, SilencesEverythingAndSaysSoOnceAskingAFewTimesASecond)
         EXPECT_GE(questions, 3);
         EXPECT_LE(questions, 4);
         EXPECT_TRUE(m.sonDisponible());
-        EXPECT_EQ(m.getBGM().getStatus(), sf::Music::Playing);
+        EXPECT_EQ(m.getBGM().getStatus(), sf::Music::Status::Playing);
 
         connecte = false;
         ::testing::internal::CaptureStderr();
@@ -228,9 +228,9 @@ TEST_F(AppareilPerdu, SilencesEverythingAndSaysSoOnceAskingAFewTimesASecond)
         EXPECT_EQ(sortie.find("zorlane: the audio device was lost"), 0u) << sortie;
         EXPECT_EQ(std::count(sortie.begin(), sortie.end(), '\n'), 1) << sortie;
         EXPECT_FALSE(m.sonDisponible());
-        EXPECT_EQ(m.getBGM().getStatus(), sf::Music::Stopped);
+        EXPECT_EQ(m.getBGM().getStatus(), sf::Music::Status::Stopped);
         ASSERT_EQ(m.getSons().size(), 1u);
-        EXPECT_EQ(m.getSons()[0]->getStatus(), sf::Sound::Stopped);
+        EXPECT_EQ(m.getSons()[0]->getStatus(), sf::Sound::Status::Stopped);
 
         // Nothing plays again, and the question is not asked any more.
         const int questionsALaPerte = questions;
@@ -238,15 +238,35 @@ TEST_F(AppareilPerdu, SilencesEverythingAndSaysSoOnceAskingAFewTimesASecond)
         m.changerBGM(MUSIQUE);
         EXPECT_TRUE(m.joueSon(SON));
         uneSeconde();
-        EXPECT_EQ(m.getBGM().getStatus(), sf::Music::Stopped);
-        EXPECT_EQ(m.getSons()[0]->getStatus(), sf::Sound::Stopped);
+        EXPECT_EQ(m.getBGM().getStatus(), sf::Music::Status::Stopped);
+        EXPECT_EQ(m.getSons()[0]->getStatus(), sf::Sound::Status::Stopped);
         EXPECT_EQ(questions, questionsALaPerte);
     }
 }
 
-TEST_F(AppareilPerdu, TheLibrarysAnswerOnAWorkingDevice)
+// On a device that takes what the game plays (the tests' silent one), the
+// manager's own look at its pulse never finds it gone, however many looks in
+// a row it takes.
+TEST_F(AppareilPerdu, TheManagersOwnLookKeepsAWorkingDevice)
 {
-    RessourceManager manager;
-    EXPECT_TRUE(Plateforme::appareilConnecte());
+    Horloge::utiliserTempsManuel();
+    bool auDebut = false;
+    bool aLaFin = false;
+    ::testing::internal::CaptureStderr();
+    {
+        RessourceManager manager;
+        auDebut = manager.sonDisponible();
+        for (int regard = 0; regard < 3 * RessourceManager::POULS_IMMOBILE; ++regard)
+        {
+            // The device plays in real time: a little of it between two looks.
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            Horloge::avancer(1.01 * RessourceManager::PERIODE_APPAREIL);
+            manager.surveillerAppareil();
+        }
+        aLaFin = manager.sonDisponible();
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    ASSERT_TRUE(auDebut);
+    EXPECT_TRUE(aLaFin);
 }
 } // namespace

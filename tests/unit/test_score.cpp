@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace
 {
@@ -43,7 +44,7 @@ void attendues(const Score& s, const Valeurs& v)
 sf::Image capture(const sf::RenderWindow& fenetre)
 {
     sf::Texture t;
-    t.create(fenetre.getSize().x, fenetre.getSize().y);
+    EXPECT_TRUE(t.resize(fenetre.getSize()));
     t.update(fenetre);
     return t.copyToImage();
 }
@@ -56,7 +57,7 @@ int pixelsProches(const sf::Image& img, sf::Color c, int x0, int y0, int x1, int
     for (int x = x0; x < x1; ++x)
         for (int y = y0; y < y1; ++y)
         {
-            const sf::Color p = img.getPixel(x, y);
+            const sf::Color p = img.getPixel(sf::Vector2u(sf::Vector2i(x, y)));
             n +=
                 std::abs(p.r - c.r) <= 40 && std::abs(p.g - c.g) <= 40 && std::abs(p.b - c.b) <= 40;
         }
@@ -149,7 +150,7 @@ class ScoreFenetre : public ::testing::Test
     ScoreFenetre()
     {
         Horloge::utiliserTempsManuel();
-        m_fenetre.create(sf::VideoMode(Map::LARGEUR, Map::HAUTEUR), "score", sf::Style::None);
+        m_fenetre.create(sf::VideoMode({Map::LARGEUR, Map::HAUTEUR}), "score", sf::Style::None);
     }
     ~ScoreFenetre() override
     {
@@ -159,7 +160,7 @@ class ScoreFenetre : public ::testing::Test
     // The game's own font, read from the source tree.
     static bool chargerPolice(sf::Font& police)
     {
-        return police.loadFromFile(Fonctions::cheminFichier(POLICE));
+        return police.openFromFile(Fonctions::cheminFichier(POLICE));
     }
 
     sf::RenderWindow m_fenetre;
@@ -170,7 +171,7 @@ TEST_F(ScoreFenetre, HudShowsTheFontLoadedAfterConstruction)
     sf::Font police;
     Score score(&police);
     const sf::Text& hud = score.getTexteScore();
-    EXPECT_EQ(hud.getFont(), &police);
+    EXPECT_EQ(&hud.getFont(), &police);
     EXPECT_EQ(hud.getFillColor(), sf::Color(0, 0, 0, 255));
     EXPECT_EQ(hud.getPosition(), sf::Vector2f(10.f, 10.f));
     EXPECT_EQ(hud.getCharacterSize(), 15u);
@@ -325,7 +326,7 @@ TEST_F(ScoreFenetre, StatisticsFiguresFormatsAndPlaces)
             EXPECT_EQ(textes[i].getPosition(), places[i].position);
             EXPECT_EQ(textes[i].getCharacterSize(), places[i].taille);
             EXPECT_EQ(textes[i].getFillColor(), places[i].couleur);
-            EXPECT_EQ(textes[i].getFont(), &police);
+            EXPECT_EQ(&textes[i].getFont(), &police);
         }
         // Showing the figures changes none of them.
         attendues(score, avant);
@@ -351,15 +352,14 @@ TEST_F(ScoreFenetre, LargeFiguresSitOnPlainCardsOfTheBackdrop)
     {
         SCOPED_TRACE(t.getString().toAnsiString());
         const sf::FloatRect b = t.getGlobalBounds();
-        const int x0 = static_cast<int>(b.left) - 2, y0 = static_cast<int>(b.top) - 2;
-        const int x1 = static_cast<int>(b.left + b.width) + 3;
-        const int y1 = static_cast<int>(b.top + b.height) + 3;
-        const sf::Color carte = fond.getPixel(x0, y0);
+        const sf::Vector2i coin = sf::Vector2i(b.position) - sf::Vector2i(2, 2);
+        const sf::Vector2i fin = sf::Vector2i(b.position + b.size) + sf::Vector2i(3, 3);
+        const sf::Color carte = fond.getPixel(sf::Vector2u(coin));
         int pareils = 0;
-        for (int x = x0; x < x1; ++x)
-            for (int y = y0; y < y1; ++y)
-                pareils += fond.getPixel(x, y) == carte;
-        EXPECT_EQ(pareils, (x1 - x0) * (y1 - y0));
+        for (int x = coin.x; x < fin.x; ++x)
+            for (int y = coin.y; y < fin.y; ++y)
+                pareils += fond.getPixel(sf::Vector2u(sf::Vector2i(x, y))) == carte;
+        EXPECT_EQ(pareils, (fin.x - coin.x) * (fin.y - coin.y));
     }
 }
 
@@ -410,9 +410,9 @@ class Statistiques : public ScoreFenetre
     sf::Image attendu(double duree)
     {
         sf::Font police;
-        police.loadFromFile(m_police.string());
+        EXPECT_TRUE(police.openFromFile(m_police));
         sf::Texture texture;
-        texture.loadFromFile(DossierDonnees::fichier(FOND));
+        EXPECT_TRUE(texture.loadFromFile(DossierDonnees::fichier(FOND)));
         m_fenetre.clear(sf::Color(0, 0, 0, 255));
         m_fenetre.draw(sf::Sprite(texture));
         for (const sf::Text& t : m_score.textesScores(police, duree, m_snake.getTaille()))
@@ -424,11 +424,10 @@ class Statistiques : public ScoreFenetre
     // The next key press left in the window's queue, or Unknown.
     sf::Keyboard::Key toucheEnAttente()
     {
-        sf::Event e;
-        while (m_fenetre.pollEvent(e))
-            if (e.type == sf::Event::KeyPressed)
-                return e.key.code;
-        return sf::Keyboard::Unknown;
+        while (const std::optional<sf::Event> e = m_fenetre.pollEvent())
+            if (const auto* touche = e->getIf<sf::Event::KeyPressed>())
+                return touche->code;
+        return sf::Keyboard::Key::Unknown;
     }
 
     std::filesystem::path m_police;
@@ -452,7 +451,7 @@ TEST_F(Statistiques, ShowsTheFiguresOfTheGameOverItsBackdrop)
     m_score.afficherScores(m_fenetre, m_snake);
     const sf::Image image = capture(m_fenetre);
     // One event a frame: the key after the one that ended the screen is still there.
-    EXPECT_EQ(toucheEnAttente(), sf::Keyboard::B);
+    EXPECT_EQ(toucheEnAttente(), sf::Keyboard::Key::B);
     EXPECT_TRUE(m_fenetre.isOpen());
 
     const sf::Image reference = attendu(59.99);
@@ -460,7 +459,7 @@ TEST_F(Statistiques, ShowsTheFiguresOfTheGameOverItsBackdrop)
     int differents = 0;
     for (unsigned int x = 0; x < Map::LARGEUR; ++x)
         for (unsigned int y = 0; y < Map::HAUTEUR; ++y)
-            differents += image.getPixel(x, y) != reference.getPixel(x, y);
+            differents += image.getPixel({x, y}) != reference.getPixel({x, y});
     EXPECT_EQ(differents, 0);
     // Red figures on the upper card, white ones on the lower.
     EXPECT_GT(pixelsProches(image, ROUGE, 390, 110, 560, 150), 200);
@@ -494,7 +493,7 @@ TEST_F(Statistiques, EndsOnAnyKeyAClickOrACloseRequest)
     {
         SCOPED_TRACE(c.quoi);
         if (!m_fenetre.isOpen())
-            m_fenetre.create(sf::VideoMode(Map::LARGEUR, Map::HAUTEUR), "score", sf::Style::None);
+            m_fenetre.create(sf::VideoMode({Map::LARGEUR, Map::HAUTEUR}), "score", sf::Style::None);
         // Queued before the screen opens; the press before it is not enough.
         evenements_x11::appuiBouton(m_fenetre, Map::LARGEUR / 2, Map::HAUTEUR / 2, 3);
         c.evenement(m_fenetre);
@@ -513,12 +512,12 @@ TEST_F(Statistiques, ReturnsAtOnceOnAClosedWindow)
 
 TEST_F(Statistiques, ReadsItsFontAndBackdropAtEveryCall)
 {
-    EXPECT_EQ(montrer().getPixel(20, Map::HAUTEUR - 20), COULEUR_FOND);
+    EXPECT_EQ(montrer().getPixel({20, Map::HAUTEUR - 20}), COULEUR_FOND);
     const sf::Color autre(200, 160, 40);
     fond(autre);
     std::filesystem::remove(DossierDonnees::fichier(POLICE));
     const sf::Image image = montrer();
-    EXPECT_EQ(image.getPixel(20, Map::HAUTEUR - 20), autre);
+    EXPECT_EQ(image.getPixel({20, Map::HAUTEUR - 20}), autre);
     EXPECT_EQ(pixelsProches(image, ROUGE, 0, 0, Map::LARGEUR, Map::HAUTEUR), 0);
 }
 
@@ -553,7 +552,8 @@ TEST_F(Statistiques, MissingOrBrokenFilesLeaveTheirPartEmpty)
         fond(COULEUR_FOND);
         c.preparer();
         const sf::Image image = montrer();
-        EXPECT_EQ(image.getPixel(20, Map::HAUTEUR - 20), c.fond ? COULEUR_FOND : sf::Color::Black);
+        EXPECT_EQ(image.getPixel({20, Map::HAUTEUR - 20}),
+                  c.fond ? COULEUR_FOND : sf::Color::Black);
         EXPECT_EQ(pixelsProches(image, ROUGE, 390, 110, 560, 150) > 200, c.textes);
         EXPECT_EQ(pixelsProches(image, BLANC, 460, 240, 520, 330) > 100, c.textes);
         if (!c.textes)

@@ -6,6 +6,7 @@
 
 #include <X11/Xutil.h>
 #include <X11/extensions/XRes.h>
+#include <cstdint>
 #include <poll.h>
 #include <stdexcept>
 #include <string>
@@ -122,7 +123,7 @@ bool Affichage::capturer(Window w, Echantillon& e) const
             masque >>= 1;
             ++decalage;
         }
-        return static_cast<sf::Uint8>((pixel >> decalage) & masque);
+        return static_cast<std::uint8_t>((pixel >> decalage) & masque);
     };
     e.pixels.clear();
     for (int y = 0; y < HAUTEUR; y += PAS_ECHANTILLON)

@@ -43,8 +43,8 @@ bool dansFiguresStatistiques(int x, int y)
 // The picture over black, as the game draws it at (x, y).
 void poser(sf::Image& toile, const sf::Image& image, const sf::Vector2f& place)
 {
-    toile.copy(image, static_cast<unsigned>(place.x), static_cast<unsigned>(place.y), sf::IntRect(),
-               true);
+    if (!toile.copy(image, sf::Vector2u(place), sf::IntRect(), true))
+        throw std::runtime_error("a picture of the game lies off its screen");
 }
 
 Echantillon echantillonner(const sf::Image& image)
@@ -52,7 +52,7 @@ Echantillon echantillonner(const sf::Image& image)
     Echantillon e;
     for (int y = 0; y < HAUTEUR; y += PAS_ECHANTILLON)
         for (int x = 0; x < LARGEUR; x += PAS_ECHANTILLON)
-            e.pixels.push_back(image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)));
+            e.pixels.push_back(image.getPixel(sf::Vector2u(sf::Vector2i(x, y))));
     return e;
 }
 
@@ -132,8 +132,7 @@ Reperes::Reperes(const std::string& donnees)
     };
     const auto seul = [&](const char* fond)
     {
-        sf::Image toile;
-        toile.create(LARGEUR, HAUTEUR, sf::Color::Black);
+        sf::Image toile({LARGEUR, HAUTEUR}, sf::Color::Black);
         poser(toile, lire(fond), {0.f, 0.f});
         return toile;
     };
@@ -165,10 +164,9 @@ Reperes::Reperes(const std::string& donnees)
         throw std::runtime_error("a menu button has no opaque pixel");
     m_pointCommencer = *pointCommencer;
     m_pointRetour = *pointRetour;
-    m_rectangleBas = sf::IntRect(
-        static_cast<int>(InfSystem::PLACE_BAS.x), static_cast<int>(InfSystem::PLACE_BAS.y),
-        static_cast<int>(std::max(quitter.getSize().x, retour.getSize().x)),
-        static_cast<int>(std::max(quitter.getSize().y, retour.getSize().y)));
+    const sf::Vector2u tailleBas(std::max(quitter.getSize().x, retour.getSize().x),
+                                 std::max(quitter.getSize().y, retour.getSize().y));
+    m_rectangleBas = sf::IntRect(sf::Vector2i(InfSystem::PLACE_BAS), sf::Vector2i(tailleBas));
 }
 
 Etat Reperes::classer(const Echantillon& capture) const
