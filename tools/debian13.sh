@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # The test command's Debian 13 stage: the game and its tests built and run in
-# a Debian 13 (trixie) root, with Debian 13's SFML, OpenAL Soft, compiler and
-# CMake. The root is made once with debootstrap under build/debian13/racine,
-# from the archive this machine's apt already uses, and kept, so that a
-# second run reuses it, its packages and its build (build/debian13/dev).
-# /proc, /sys, /dev and the repository are bound into it for the stage's
-# length only: every mount is undone on the way out, failure and Ctrl-C
-# included.
+# a Debian 13 (trixie) root, with Debian 13's compiler, CMake and libraries,
+# and SFML 3.1 built from its source there (once, under build/sfml, with
+# Debian 13's FreeType, HarfBuzz, FLAC and Vorbis). The root is made once with
+# debootstrap under build/debian13/racine, from the archive this machine's
+# apt already uses, and kept, so that a second run reuses it, its packages and
+# its builds (build/debian13/dev). /proc, /sys, /dev, the repository and,
+# read-only, the third-party archives beside it (../shared/vendor, where the
+# build takes SFML's source) are bound into it for the stage's length only:
+# every mount is undone on the way out, failure and Ctrl-C included. A root
+# made before SFML 3 still holds Debian's SFML 2.6 and OpenAL Soft: the
+# build takes no SFML but 3.1, so they stay, unused.
 #
 # Usage: debian13.sh               the stage: build, then the tests of
 #                                  ctest's debian13 preset
@@ -29,6 +33,9 @@ if [ "$HOTE" = "$DEBIAN13" ]; then
     exit 77
 fi
 
+# The archive lookups (archive) and the package lists.
+. tools/paquets.sh
+
 DOSSIER=$PWD/build/debian13
 RACINE=$DOSSIER/racine
 # Written once debootstrap and the root's apt settings are done: a root
@@ -36,6 +43,11 @@ RACINE=$DOSSIER/racine
 FAITE=$DOSSIER/racine-faite
 # Where the repository appears inside the root.
 DEPOT=/zorlane
+# The third-party source archives beside the repository, where the build
+# looks for them (${PROJECT_SOURCE_DIR}/../shared/vendor), and where they
+# appear inside the root, beside DEPOT likewise.
+VENDOR=$(realpath -m "$PWD/../shared/vendor")
+VENDOR_DEDANS=${DEPOT%/*}/shared/vendor
 
 # --- the mounts, always undone ------------------------------------------------------------
 
@@ -89,36 +101,13 @@ monter() {
     MONTAGES+=("$RACINE$2")
     mount --make-private "$RACINE$2"
 }
+# monter_lecture SOURCE TARGET: the same, read-only.
+monter_lecture() {
+    monter "$1" "$2"
+    mount -o remount,bind,ro "$RACINE$2"
+}
 
 # --- the root -----------------------------------------------------------------------------
-
-# The URI of the first source of this machine's apt that serves the suite $1
-# (deb822 .sources files first, then the one-line lists); none, no output.
-archive() {
-    sources_apt "$1" | awk "NR == 1"
-}
-sources_apt() {
-    local suite=$1 f
-    for f in /etc/apt/sources.list.d/*.sources; do
-        [ -f "$f" ] || continue
-        awk -v suite="$suite" '
-            function fin() { if (deb && trouve && uri != "" && !eteinte) { print uri; exit } }
-            /^[ \t]*#/ { next }
-            /^[ \t]*$/ { fin(); deb = 0; trouve = 0; uri = ""; eteinte = 0; next }
-            tolower($1) == "types:" { for (i = 2; i <= NF; i++) if ($i == "deb") deb = 1 }
-            tolower($1) == "uris:" { uri = $2 }
-            tolower($1) == "suites:" { for (i = 2; i <= NF; i++) if ($i == suite) trouve = 1 }
-            tolower($1) == "enabled:" && tolower($2) == "no" { eteinte = 1 }
-            END { fin() }' "$f"
-    done
-    cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
-        awk -v suite="$suite" '$1 == "deb" {
-            i = 2
-            if ($i ~ /^\[/) while ($i !~ /\]$/) i++
-            if ($i ~ /\]$/ && $2 ~ /^\[/) i++
-            if ($(i + 1) == suite) print $i }'
-    return 0
-}
 
 faire_racine() {
     local principale securite
@@ -190,7 +179,6 @@ fi
 demonter
 if [ ! -f "$FAITE" ]; then
     # The test command installs it; run alone, the stage makes sure of it.
-    . tools/paquets.sh
     installer_paquets debootstrap
     faire_racine
 fi
@@ -200,6 +188,13 @@ monter /dev /dev
 monter /dev/pts /dev/pts
 monter /dev/shm /dev/shm
 monter "$PWD" "$DEPOT"
+# Without them the build says where it looked for SFML's source, and how to
+# point it elsewhere.
+if [ -d "$VENDOR" ]; then
+    monter_lecture "$VENDOR" "$VENDOR_DEDANS"
+else
+    echo "Debian 13 stage: no $VENDOR beside the repository, where the build takes SFML's source"
+fi
 cp -L /etc/resolv.conf "$RACINE/etc/resolv.conf"
 
 if [ $# -gt 0 ]; then

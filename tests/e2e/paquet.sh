@@ -51,14 +51,30 @@ ok "cpack -G DEB made $(basename "$PAQUET") ($(stat -c %s "$PAQUET") bytes)"
     ok "the package's version names this release: $VERSION-$REVISION" ||
     echec "the package's version is $(dpkg-deb -f "$PAQUET" Version), not $VERSION-$REVISION"
 
-# Its dependencies are this release's libraries: the SFML installed here
-# (libsfml-graphics2.5 on Debian 12, 2.6 on Debian 13), read off the game.
+# Its dependencies are this release's libraries, read off the game. On
+# Debian 12 and 13 the game carries SFML 3.1, built from its source on the
+# release's FreeType, HarfBuzz, Vorbis and FLAC: those are named, and neither
+# an SFML nor OpenAL (Debian's SFML 2 and OpenAL Soft, left installed, must
+# not have crept in). Elsewhere (Debian testing) it links the system's
+# shared SFML 3.1, whose package is named.
 DEPENDS=$(dpkg-deb -f "$PAQUET" Depends)
-SFML_ICI=$(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' 'libsfml-graphics2*' 2>/dev/null |
-    awk '$1 == "ii" { print $2 }')
-[ -n "$SFML_ICI" ] && grep -qwF -- "$SFML_ICI" <<<"$DEPENDS" &&
-    ok "Depends, from the binary, names this release's $SFML_ICI: $DEPENDS" ||
-    echec "Depends does not name this release's SFML (${SFML_ICI:-none installed}): '$DEPENDS'"
+nommes() { tr ',|' '\n' <<<"$DEPENDS" | awk 'NF { print $1 }'; }
+SFML_DEDANS=""
+[[ $SYSTEME =~ ^debian:(12|13)$ ]] && SFML_DEDANS=oui
+if [ -n "$SFML_DEDANS" ]; then
+    for motif in '^libfreetype6$' '^libharfbuzz0b$' '^libvorbis0a$' '^libvorbisfile3$' '^libflac[0-9]+$'; do
+        nommes | grep -qE -- "$motif" && ok "Depends names $(nommes | grep -E -- "$motif")" ||
+            echec "Depends names nothing like $motif: '$DEPENDS'"
+    done
+    ! nommes | grep -qE '^lib(sfml|openal)' && ok "Depends names no SFML and no OpenAL: SFML is inside" ||
+        echec "Depends names $(nommes | grep -E '^lib(sfml|openal)' | xargs)"
+else
+    SFML_ICI=$(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' 'libsfml-graphics3*' 2>/dev/null |
+        awk '$1 == "ii" { print $2 }')
+    [ -n "$SFML_ICI" ] && nommes | grep -qxF -- "$SFML_ICI" &&
+        ok "Depends, from the binary, names the system's $SFML_ICI: $DEPENDS" ||
+        echec "Depends does not name the system's SFML (${SFML_ICI:-none installed}): '$DEPENDS'"
+fi
 dpkg-deb -c "$PAQUET" >"$TMP/contenu"
 for f in usr/games/zorlane usr/lib/games/zorlane/zorlane usr/share/games/zorlane/data/fonts/zorlane.ttf \
     "usr/share/applications/$ID.desktop" "usr/share/metainfo/$ID.metainfo.xml" \
@@ -84,6 +100,19 @@ desktop-file-validate "$R/applications/$ID.desktop" >"$TMP/desktop.log" 2>&1 && 
     ok "desktop-file-validate finds nothing to report" || echec "desktop-file-validate: $(cat "$TMP/desktop.log")"
 grep -qxF 'Exec=/usr/games/zorlane' "$R/applications/$ID.desktop" &&
     ok "the desktop entry starts /usr/games/zorlane" || echec "the desktop entry's Exec: $(grep ^Exec "$R/applications/$ID.desktop")"
+# SFML inside brings its notices and those of what it builds in; the
+# system's shared SFML has its own package's.
+COPYRIGHT=$TMP/racine/usr/share/doc/zorlane/copyright
+for paire in "SFML:^Files: SFML-" "miniaudio:^Files: .*/miniaudio/" "SheenBidi:^Files: SheenBidi-" \
+    "the Zlib licence:^License: Zlib$"; do
+    if [ -n "$SFML_DEDANS" ]; then
+        grep -qE -- "${paire#*:}" "$COPYRIGHT" && ok "the copyright file names ${paire%%:*}" ||
+            echec "the copyright file does not name ${paire%%:*}, though SFML is inside"
+    else
+        ! grep -qE -- "${paire#*:}" "$COPYRIGHT" && ok "the copyright file leaves ${paire%%:*} to SFML's package" ||
+            echec "the copyright file names ${paire%%:*}, though the system's SFML is used"
+    fi
+done
 man_avertissements=$(MANWIDTH=80 man --warnings -l "$R/man/man6/zorlane.6.gz" 2>&1 >/dev/null)
 [ -z "$man_avertissements" ] && ok "man --warnings: nothing to say" || echec "man --warnings: $man_avertissements"
 (cd "$SOURCES" && reuse lint) >"$TMP/reuse.log" 2>&1 && ok "reuse lint" || echec "reuse lint: $(tail -n 20 "$TMP/reuse.log")"
@@ -98,13 +127,21 @@ INSTALLE=oui
 ok "apt-get install ./$(basename "$PAQUET")"
 dpkg -L zorlane >"$TMP/fichiers"
 
+# What the installed game loads, as the system's loader finds it.
+ldd /usr/lib/games/zorlane/zorlane >"$TMP/ldd" 2>&1 || echec "ldd of the installed game: $(cat "$TMP/ldd")"
+grep -q "not found" "$TMP/ldd" && echec "the installed game lacks libraries: $(grep "not found" "$TMP/ldd" | xargs)"
+if [ -n "$SFML_DEDANS" ]; then
+    ! grep -qE 'lib(sfml|openal)' "$TMP/ldd" && ok "ldd of the installed game names no libsfml and no libopenal" ||
+        echec "the installed game loads $(grep -oE 'lib(sfml|openal)[^ ]*' "$TMP/ldd" | sort -u | xargs)"
+fi
+
 # Debian's root PATH leaves /usr/games out; a player's login shell has it.
 LANCEUR=$(su - nobody -s /bin/bash -c 'command -v zorlane' 2>/dev/null)
 [ "$LANCEUR" = /usr/games/zorlane ] && ok "zorlane is on a player's PATH: $LANCEUR" ||
     echec "a player's login shell finds zorlane at '$LANCEUR', not /usr/games/zorlane"
 
 echo "--- a short game through the installed launcher, started from /, on a display of its own"
-(cd / && ALSOFT_DRIVERS=null bash "$SOURCES/tests/support/ecran_prive.sh" \
+(cd / && ZORLANE_AUDIO=null bash "$SOURCES/tests/support/ecran_prive.sh" \
     "$PILOTE" partie --donnees "$SOURCES/data" -- /usr/games/zorlane) &&
     ok "the installed game plays from / and ends with exit code 0" || echec "the installed game did not play through"
 
