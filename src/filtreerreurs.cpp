@@ -123,7 +123,15 @@ std::streamsize FiltreErreurs::xsputn(const char* s, std::streamsize n)
 
 int FiltreErreurs::sync()
 {
+    // The audio library flushes its log's messages without ending their line:
+    // each is a line of its own, held or dropped with the others of its time
+    // rather than glued to whatever comes next.
     std::lock_guard<std::mutex> garde(m_verrou);
+    if (!m_ligne.empty())
+    {
+        ecrire(m_ligne);
+        m_ligne.clear();
+    }
     m_sortie.flush();
     return 0;
 }

@@ -122,6 +122,17 @@ TEST(FiltreErreurs, HeldLinesPassOnUnlessDropped)
          "Failed to create window\n"},
         {"an unfinished last line", [] { sf::err() << "Failed to create" << std::flush; },
          "Failed to create\n"},
+        {"an unfinished line flushed in a dropped hold, then a line after it",
+         []
+         {
+             {
+                 FiltreErreurs::Retenue r;
+                 r.taire();
+                 sf::err() << "miniaudio ERROR: gone." << std::flush;
+             }
+             sf::err() << "after" << std::endl;
+         },
+         "after\n"},
         {"a hold let through",
          []
          {
