@@ -35,19 +35,14 @@ reprendre() {
 # second of wall time could hold a few milliseconds of sound, silent between
 # two notes.
 niveau() {
-    local fichier=$TMP/extrait.wav pid octets
-    rm -f "$fichier"
-    parecord --device=test.monitor --file-format=wav --format=s16le --channels=2 \
-        --rate=44100 "$fichier" &
-    pid=$!
-    # 44100 frames of 4 bytes a second, after a 44-byte header.
+    local fichier=$TMP/extrait.wav octets
+    bureau_enregistrer "$fichier" || return
     octets=$(awk -v s="$1" 'BEGIN { print int(44 + s * 176400) }')
     for _ in $(seq 300); do
         (($(stat -c %s "$fichier" 2>/dev/null || echo 0) >= octets)) && break
         sleep 0.05
     done
-    kill -INT "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
+    bureau_fin_enregistrement
     sox "$fichier" -n stat 2>&1 | awk '/Maximum amplitude/ { print $3 }'
 }
 # The loudest sample of the first second, out of up to $1, in which sound
@@ -85,7 +80,7 @@ verifier_icone_classe() {
 }
 
 etape "icon and WM_CLASS of the intro, play and outro windows"
-lancer ALSOFT_DRIVERS=pulse
+lancer --son serveur
 attendre_intro
 verifier_icone_classe "$INTRO" intro
 sleep 0.3

@@ -76,16 +76,15 @@ verifier_fin "Escape in the start menu" "$DUREE_DEGRADE" "$T_OUTRO"
 
 etape "music, from the recording of the game's sound output"
 fin_enregistrement
-[ -s "$TMP/sortie.wav" ] || fatal "no recording: is OpenAL Soft's wave output available?"
+[ -s "$TMP/sortie.wav" ] || fatal "no recording from the sound server"
 mapfile -t plages < <(plages_sonores)
 echo "sound heard (seconds in the recording): ${plages[*]:-none}"
 ((${#plages[@]} >= 2)) || fatal "expected the music to play twice, paused in between"
 read -r s1 e1 <<<"${plages[0]}"
 read -r s2 _ <<<"${plages[1]}"
 read -r _ fin <<<"${plages[${#plages[@]} - 1]}"
-# A sound server's recording starts before the game; OpenAL Soft's wave
-# output when the game opens its device, just after the intro window.
-jeu=$(duree "${T_ENREGISTREMENT:-$T_INTRO}" "$T_JEU")
+# The recording started before the game.
+jeu=$(duree "$T_ENREGISTREMENT" "$T_JEU")
 pause=$(duree "$T_JEU" "$T_PAUSE")
 reprise=$(duree "$T_JEU" "$T_REPRISE")
 retour=$(duree "$T_JEU" "$T_RETOUR")

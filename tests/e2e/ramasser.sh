@@ -217,7 +217,7 @@ quitter_par_outro "Escape in the start menu"
 # and the bite is told from the cortex effect by its length.
 etape "the bite, from the recording of the game's sound output"
 fin_enregistrement
-[ -s "$TMP/sortie.wav" ] || fatal "no recording: is OpenAL Soft's wave output available?"
+[ -s "$TMP/sortie.wav" ] || fatal "no recording from the sound server"
 son=croc
 [ "$pris" = 6 ] && son=cortex
 longueur=$(soxi -D "$dossier/data/sounds/$son.wav")
@@ -228,10 +228,10 @@ for p in "${plages[@]}"; do
     read -r debut fin <<<"$p"
     proches "$(duree "$debut" "$fin")" "$longueur" 0.15 && trouve="$debut $fin"
 done
-# A sound server records in real time: a game frozen while its effect sounds
-# leaves that effect cut into pieces, or cut short, in the recording. There
+# The server records in real time: a game frozen while its effect sounds
+# leaves that effect cut into pieces, or cut short, in the recording. Then
 # it is enough that the effect reached the server.
-if [ "${E2E_SON:-}" = pulse ] && [ -z "$trouve" ] && ((${#plages[@]} > 0)); then
+if [ -z "$trouve" ] && ((${#plages[@]} > 0)); then
     ok "$son.wav reached the sound server when the pickup was taken (${plages[*]})"
 else
     [ -n "$trouve" ] && ok "$son.wav sounds when the pickup is taken ($trouve)" ||

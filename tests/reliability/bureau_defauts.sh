@@ -9,9 +9,10 @@
 #   son_perdu   the sound server killed during a game: the game plays on,
 #               silent, told in one line, its CPU over 10 s within 1.5x of
 #               what it was before, exit code 0
-#   lignes      stderr of a whole game with no sound device, no sound
-#               server, no asset folder and broken asset files: one line of
-#               the game's per cause
+#   lignes      stderr of a whole game with no sound device (no sound card
+#               and no sound server, whether ALSA lists a device or none),
+#               no asset folder and broken asset files: one line of the
+#               game's per cause
 #
 # Usage: bureau_defauts.sh GAME PILOT CLOSE_HELPER RUN_DIR SCENARIO...
 #   RUN_DIR  the folder whose data/ the game plays with (the repository root)
@@ -59,18 +60,21 @@ fin_ecran() {
 }
 
 # A short game through the pilot in $JOUER, the game's stderr into
-# $TMP/erreurs.log: partie [--core] [VARIABLE=VALUE...], with core files
-# allowed and those environment settings. Sets SORTIE_PILOTE to what the
-# pilot said and LIGNES to the number of lines on stderr; true when the game
-# played through.
+# $TMP/erreurs.log: partie [--core] SOUND [VARIABLE=VALUE...], with core
+# files allowed, the sound setting SOUND (son_du_jeu) and those environment
+# settings. Sets SORTIE_PILOTE to what the pilot said and LIGNES to the
+# number of lines on stderr; true when the game played through.
 SORTIE_PILOTE=""
 LIGNES=0
 partie() {
-    local core="" code
+    local core="" son code
     [ "${1:-}" = --core ] && core="ulimit -c unlimited;" && shift
+    son=$1
+    shift
     : >"$TMP/erreurs.log"
-    SORTIE_PILOTE=$(cd "$JOUER" && env "$@" "$PILOTE" partie --donnees "$DOSSIER_JEU/data" \
-        -- bash -c "$core exec \"$JEU\" 2>\"$TMP/erreurs.log\"" 2>&1)
+    SORTIE_PILOTE=$(cd "$JOUER" && son_du_jeu "$son" &&
+        env "$@" "$PILOTE" partie --donnees "$DOSSIER_JEU/data" \
+            -- bash -c "$core exec \"$JEU\" 2>\"$TMP/erreurs.log\"" 2>&1)
     code=$?
     LIGNES=$(wc -l <"$TMP/erreurs.log")
     return "$code"
@@ -85,7 +89,7 @@ sans_opengl() {
     etape "$quoi"
     bureau_ecran "$ecran" "$@" || fatal "no display"
     preparer_dossier
-    lancer --dans "$JOUER" --core ALSOFT_DRIVERS=null
+    lancer --dans "$JOUER" --core --son muet
     attendre_fin 20
     [ "$CODE_FIN" = 1 ] && ok "$quoi: exit code 1" || echec "$quoi: exit code $CODE_FIN, not 1"
     local n
@@ -114,7 +118,7 @@ ecrans() {
     etape "a 16-bit display: a short game through the pilot"
     bureau_ecran 1024x768x16 || fatal "no display"
     preparer_dossier
-    partie --core ALSOFT_DRIVERS=null && ok "16 bits: $(grep '^game ended' <<<"$SORTIE_PILOTE")" ||
+    partie --core muet && ok "16 bits: $(grep '^game ended' <<<"$SORTIE_PILOTE")" ||
         echec "16 bits: the game did not play through: $(tail -n 5 <<<"$SORTIE_PILOTE")"
     ((LIGNES == 0)) && ok "16 bits: nothing on stderr" || { echec "16 bits: $LIGNES lines on stderr"; montrer_jeu; }
     sans_core "16 bits"
@@ -125,7 +129,7 @@ ecrans() {
     bureau_openbox || fatal "no window manager"
     GESTIONNAIRE=openbox
     preparer_dossier
-    lancer --dans "$JOUER" ALSOFT_DRIVERS=null
+    lancer --dans "$JOUER" --son muet
     attendre_fenetre "$TITRE_JEU" toute 15 || fatal "no intro window"
     local intro=$FENETRE f haut
     sur_l_ecran "$intro" intro
@@ -165,7 +169,7 @@ son_perdu() {
     etape "the sound server killed during a game"
     scenario_bureau
     preparer_dossier
-    lancer --dans "$JOUER" ALSOFT_DRIVERS=pulse
+    lancer --dans "$JOUER" --son serveur
     attendre_fenetre "$TITRE_JEU" toute 15 || fatal "no intro window"
     local intro=$FENETRE f jeu
     # The game itself, not the timeout around it, is the process measured.
@@ -241,8 +245,8 @@ casser() {
 
 lignes() {
     bureau_ecran 1024x768x24 || fatal "no display"
-    local quoi attendu motif reglage
-    while IFS='|' read -r quoi attendu motif reglage; do
+    local quoi attendu motif son
+    while IFS='|' read -r quoi attendu motif son; do
         etape "$quoi"
         preparer_dossier
         [ "$quoi" = "no asset folder" ] && preparer_dossier sans
@@ -252,19 +256,18 @@ lignes() {
             casser sounds/croc.wav vide
             casser icon.png hasard
         fi
-        # shellcheck disable=SC2086
-        partie $reglage || echec "$quoi: the game did not play through: $(tail -n 5 <<<"$SORTIE_PILOTE")"
+        partie "$son" || echec "$quoi: the game did not play through: $(tail -n 5 <<<"$SORTIE_PILOTE")"
         ((LIGNES == attendu)) && ok "$quoi: $LIGNES line(s) on stderr" ||
             echec "$quoi: $LIGNES lines on stderr, not $attendu"
         [ "$(grep -c "^zorlane: $motif" "$TMP/erreurs.log")" = "$attendu" ] ||
             echec "$quoi: not $attendu line(s) of the game's saying '$motif'"
         montrer_jeu
     done <<EOF
-no sound device|1|no audio device|ALSOFT_DRIVERS=nosuchdriver
-no sound server|1|no audio device|ALSOFT_DRIVERS=pulse PULSE_SERVER=unix:$TMP/nowhere
-no asset folder|1|no asset folder|ALSOFT_DRIVERS=null
-broken music, picture, sound and icon|4|cannot read the|ALSOFT_DRIVERS=null
-everything there|0|.|ALSOFT_DRIVERS=null
+no sound device: no sound card, no sound server|1|no audio device|aucun
+no sound device listed: the audio library's own silent one|1|no audio device|rien
+no asset folder|1|no asset folder|muet
+broken music, picture, sound and icon|4|cannot read the|muet
+everything there|0|.|muet
 EOF
     fin_ecran
 }

@@ -21,11 +21,6 @@ DOSSIER_JEU=$(realpath "$2")
 shift 2
 [ -x "$JEU" ] || { echo "not an executable: $JEU" >&2; exit 2; }
 
-# stderr of a whole game without sound: the audio library's few complaints
-# about the missing device and the game's own line, nothing that repeats.
-# (A game flooding stderr dies of a broken pipe past the driver's cap.)
-LIMITE_SORTIE=8192
-
 # The game's own lines on stderr containing $1, counted.
 lignes_du_jeu() { grep -c "^zorlane: .*$1" "$TMP/erreurs.log"; }
 
@@ -38,7 +33,7 @@ sans_ecran() {
     mkdir -p "$TMP/sans_ecran"
     ln -s "$DOSSIER_JEU/data" "$TMP/sans_ecran/data"
     # env's -u: no DISPLAY at all, rather than an empty one.
-    lancer --dans "$TMP/sans_ecran" --core -u DISPLAY
+    lancer --dans "$TMP/sans_ecran" --core --son muet -u DISPLAY
     attendre_fin 30
     [ "$CODE_FIN" = 1 ] && ok "exit code 1" || echec "exit code $CODE_FIN, not 1"
     local n
@@ -52,12 +47,14 @@ sans_ecran() {
     ((cores == 0)) && ok "no core file" || echec "$cores core file(s) in the working folder"
 }
 
-# No sound device: a whole game through every mode, the pause and a game
-# over, in silence, ending normally with little on stderr.
+# No sound device, as on a machine without a sound card or a sound server
+# (support/scenario.sh, son_du_jeu aucun): a whole game through every mode,
+# the pause and a game over, in silence, ending normally with the game's one
+# line on stderr, none of the audio library's or of ALSA's.
 sans_son() {
-    etape "no sound device (ALSOFT_DRIVERS=nosuchdriver): a whole game"
+    etape "no sound device (no sound card, no sound server): a whole game"
     composer_ecrans "$DOSSIER_JEU/data" "$TMP"
-    lancer ALSOFT_DRIVERS=nosuchdriver
+    lancer --son aucun
     passer_intro
 
     # The start button is opaque where it is clicked. The snake heads for
@@ -90,12 +87,14 @@ sans_son() {
 
     quitter_du_menu "$JEU_F"
 
-    local taille
-    taille=$(stat -c %s "$TMP/erreurs.log")
-    ((taille < LIMITE_SORTIE)) && ok "$taille bytes on stderr" ||
-        echec "$taille bytes on stderr, $LIMITE_SORTIE at most"
-    [ "$(lignes_du_jeu "no audio device")" = 1 ] && ok "one line says there is no sound" ||
+    local n
+    n=$(wc -l <"$TMP/erreurs.log")
+    ((n == 1)) && ok "one line on stderr" || echec "$n lines on stderr"
+    [ "$(lignes_du_jeu "no audio device could be opened")" = 1 ] &&
+        ok "it says there is no sound: $(head -n 1 "$TMP/erreurs.log")" ||
         echec "not exactly one line about the missing sound device"
+    n=$(grep -c "^ALSA lib" "$TMP/erreurs.log")
+    ((n == 0)) || echec "$n of ALSA's own lines on stderr"
 }
 
 # Escape in the start menu of window $1, Escape again in the outro: the game
@@ -112,7 +111,7 @@ sans_donnees() {
     mkdir -p "$TMP/ailleurs sans données"
     local dossier
     dossier=$(realpath "$TMP/ailleurs sans données")
-    lancer --dans "$dossier"
+    lancer --dans "$dossier" --son muet
     attendre_intro
     sleep 0.3
     touche "$INTRO" Escape

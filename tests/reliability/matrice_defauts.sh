@@ -4,8 +4,12 @@
 # of the same size. Each run plays the same short game through the pilot
 # (intro and outro cut short, play, test keys, pause, a game over, the
 # statistics, back to the menu, quit) and must end by itself with exit code 0,
-# in time and with little on stderr. A broken file that is there must also
-# have been read: a fault the game never met proves nothing.
+# in time and with little on stderr: one line of the game's at most, naming
+# the broken file (or the missing folder). A broken file that is there must
+# also have been read: a fault the game never met proves nothing. The game
+# plays to SFML's silent device, which it asks for (ZORLANE_AUDIO=null): it
+# loads and plays its sounds as with a sound card, so that a broken sound
+# reaches the audio library's loading and is told in its one line.
 #
 # Usage: matrice_defauts.sh GAME PILOT SOURCE_DIR [JOBS]
 #   GAME        the game executable
@@ -29,6 +33,7 @@ SOURCES=$(realpath "$3")
 TACHES=${4:-$(nproc)}
 ((TACHES >= 1)) || TACHES=1
 [ -n "${DISPLAY:-}" ] || { echo "needs an X display" >&2; exit 2; }
+export ZORLANE_AUDIO=null
 
 # Every file the game reads, and when (relative to data/).
 FICHIERS=(
@@ -116,23 +121,51 @@ sys.stdout.buffer.write(random.randbytes(int(sys.argv[2])))' "$n" "$(stat -c %s 
     fi
     local coupe=echap
     ((n % 2)) && coupe=clic
-    local sortie
+    # The game's stderr goes to the pilot, which watches its size, and a
+    # copy of it into the run's folder.
+    local sortie journal=$dossier/erreurs.log
+    : >"$journal"
     sortie=$(cd "$dossier" && "$PILOTE" partie --donnees "$SOURCES/data" --coupe "$coupe" \
-        "${surveiller[@]}" -- "$JEU" 2>&1)
-    local code=$? bilan
+        "${surveiller[@]}" -- bash -c "exec \"\$0\" 2> >(tee \"\$1\" >&2)" "$JEU" "$journal" 2>&1)
+    local code=$? bilan par_hasard="" rencontre=oui
+    printf '%s\n' "${PAR_HASARD[@]}" | grep -qx "$fichier" && par_hasard=oui
     bilan=$(grep '^game ended' <<<"$sortie" | sed 's/^game ended: //')
-    if ((code == 0)) && [ ${#surveiller[@]} -gt 0 ] && grep -q 'watched file NOT read' <<<"$sortie"; then
-        if printf '%s\n' "${PAR_HASARD[@]}" | grep -qx "$fichier"; then
+    # A missing file cannot be watched: it was met unless only chance brings it.
+    [ "$defaut" = absent ] && [ -n "$par_hasard" ] && rencontre=""
+    if [ ${#surveiller[@]} -gt 0 ] && grep -q 'watched file NOT read' <<<"$sortie"; then
+        rencontre=""
+        if [ -n "$par_hasard" ]; then
             bilan="$bilan (read only by chance)"
-        else
+        elif ((code == 0)); then
             code=1
             sortie="$sortie"$'\n'"FAILED: the broken file was never read"
         fi
+    fi
+    # Each of the game's lines says what it could not read, and says it once.
+    local lignes nommees attendu=""
+    lignes=$(wc -l <"$journal")
+    if [ "$defaut" = sans_dossier ]; then
+        nommees=$(grep -c '^zorlane: no asset folder ' "$journal")
+        attendu=1
+    else
+        nommees=$(grep -cF "$fichier (" "$journal")
+        # A sound the game met is loaded by the audio library even with no
+        # card to play it, and one it cannot load is told; but a cut Ogg
+        # file still holds its first half, which plays.
+        [[ $fichier == sounds/* && -n $rencontre ]] &&
+            ! [[ $defaut == tronque && $fichier == *.ogg ]] && attendu=1
+    fi
+    if ((lignes != nommees || nommees > 1)) || [[ -n $attendu && $nommees != "$attendu" ]]; then
+        code=1
+        sortie="$sortie"$'\n'"FAILED: $lignes line(s) on stderr, $nommees of them the game's about"
+        sortie="$sortie ${fichier/#-/the missing folder}, not ${attendu:-at most 1}:"$'\n'
+        sortie="$sortie$(head -c 2000 "$journal")"
     fi
     if ((code == 0)); then
         echo "ok: $defaut $fichier: $bilan"
     else
         echo "FAILED: $defaut $fichier"
+        # shellcheck disable=SC2001
         sed 's/^/    /' <<<"$sortie"
     fi
     rm -rf "$dossier"

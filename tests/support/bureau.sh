@@ -1,9 +1,11 @@
 # Sourced by the script tests that play the game on a player's desktop: a
 # virtual display of their own, a window manager, a sound server, each
 # started as its own process on its own display and sockets (so that tests
-# can run side by side), ended by PID; and the xdotool and xprop helpers
-# those tests share.
+# can run side by side), ended by PID; the recording of what reaches the
+# sound server; and the xdotool and xprop helpers those tests share.
 # shellcheck shell=bash
+# Variables set here are for the scripts that source it.
+# shellcheck disable=SC2034
 
 # Everything lives in $BUREAU (a temporary folder); bureau_fin ends what was
 # started, newest first, and removes it.
@@ -13,6 +15,7 @@ PID_PULSE=""
 
 bureau_fin() {
     local i
+    bureau_fin_enregistrement
     for ((i = ${#BUREAU_PIDS[@]} - 1; i >= 0; i--)); do
         kill "${BUREAU_PIDS[i]}" 2>/dev/null
         wait "${BUREAU_PIDS[i]}" 2>/dev/null
@@ -79,16 +82,31 @@ bureau_pulse() {
     pactl set-default-sink test
 }
 
-# Records what reaches the null sink into $1 (wav) until bureau_fin_enregistrement.
+# Records what reaches the null sink into $1 (wav, 16-bit stereo at
+# 44.1 kHz: 176,400 bytes a second after a 44-byte header) until
+# bureau_fin_enregistrement, which has the recorder complete the file. Waits
+# for its first frames; sets DEBUT_ENREGISTREMENT to the moment of the
+# recording's time 0.
 PID_ENREGISTREMENT=""
+DEBUT_ENREGISTREMENT=""
 bureau_enregistrer() {
-    parecord --device=test.monitor --file-format=wav "$1" &
+    local octets=0
+    rm -f "$1"
+    parecord --device=test.monitor --file-format=wav --format=s16le --channels=2 \
+        --rate=44100 "$1" &
     PID_ENREGISTREMENT=$!
-    BUREAU_PIDS+=("$PID_ENREGISTREMENT")
+    for _ in $(seq 100); do
+        octets=$(stat -c %s "$1" 2>/dev/null || echo 0)
+        ((octets > 44)) && break
+        sleep 0.05
+    done
+    ((octets > 44)) || return 1
+    DEBUT_ENREGISTREMENT=$(awk -v t="$(date +%s.%N)" -v o="$octets" \
+        'BEGIN { printf "%.3f", t - (o - 44) / 176400 }')
 }
 bureau_fin_enregistrement() {
     [ -n "$PID_ENREGISTREMENT" ] || return 0
-    kill "$PID_ENREGISTREMENT" 2>/dev/null
+    kill -INT "$PID_ENREGISTREMENT" 2>/dev/null
     wait "$PID_ENREGISTREMENT" 2>/dev/null
     PID_ENREGISTREMENT=""
 }

@@ -11,8 +11,9 @@
 #                 text reader (lecteur_texte) and the thawing helper
 #                 (degeler) are built beside it
 #   RUN_DIR       working directory of the game (default: the sources)
-# Without --bureau it uses $DISPLAY, or starts its own Xvfb when it is unset;
-# with E2E_SON=pulse the game plays to the PulseAudio server of $PULSE_SERVER.
+# Without --bureau it uses $DISPLAY, or starts its own Xvfb when it is unset,
+# and a scenario that records the game's sound starts a sound server of its
+# own (PulseAudio with a null sink) for it.
 # shellcheck shell=bash
 # Variables set here are for the scenarios that source it.
 # shellcheck disable=SC2034
@@ -34,7 +35,6 @@ partie_debut() {
     exiger xdotool xprop import convert compare identify sox soxi python3
     if [ -n "${BUREAU_DEMANDE:-}" ]; then
         scenario_bureau
-        E2E_SON=pulse
     else
         scenario_ecran
     fi
@@ -257,50 +257,32 @@ commencer_lent() {
 # ----------------------------------------------------------------- sound
 
 # Starts the game with its sound recorded into $TMP/sortie.wav, with the
-# settings lancer takes: through OpenAL Soft's wave output, or from the sound
-# server's monitor from now on (then T_ENREGISTREMENT is the recording's
-# time 0).
-PID_ENREGISTREMENT=""
+# settings lancer takes: the game plays to a sound server's null sink, the
+# desktop's or, on a bare display, one started here, and what reaches it is
+# recorded from its monitor from now on. T_ENREGISTREMENT is the recording's
+# time 0.
 T_ENREGISTREMENT=""
 lancer_enregistre() {
-    T_ENREGISTREMENT=""
-    if [ "${E2E_SON:-}" = pulse ]; then
-        rm -f "$TMP/sortie.wav"
-        parecord --device=test.monitor --file-format=wav --format=s16le --channels=2 \
-            --rate=44100 "$TMP/sortie.wav" &
-        PID_ENREGISTREMENT=$!
-        # 44100 frames of 4 bytes a second after a 44-byte header.
-        local octets=0
-        for _ in $(seq 100); do
-            octets=$(stat -c %s "$TMP/sortie.wav" 2>/dev/null || echo 0)
-            ((octets > 44)) && break
-            sleep 0.05
-        done
-        ((octets > 44)) || fatal "the recording from the sound server does not start"
-        T_ENREGISTREMENT=$(awk -v t="$(maintenant)" -v o="$octets" 'BEGIN { printf "%.3f", t - (o - 44) / 176400 }')
-        lancer "$@" ALSOFT_DRIVERS=pulse
-        return
+    if [ -z "${PID_PULSE:-}" ]; then
+        exiger pulseaudio pactl parecord
+        declare -F bureau_fin >/dev/null || . "$SOURCES/tests/support/bureau.sh"
+        bureau_pulse || fatal "no sound server"
+        echo "started a sound server on $PULSE_SERVER"
     fi
-    printf 'drivers=wave\ndither=false\n[wave]\nfile=%s\n' "$TMP/sortie.wav" >"$TMP/alsoft.conf"
-    lancer "$@" ALSOFT_DRIVERS=wave ALSOFT_CONF="$TMP/alsoft.conf"
+    bureau_enregistrer "$TMP/sortie.wav" || fatal "the recording from the sound server does not start"
+    T_ENREGISTREMENT=$DEBUT_ENREGISTREMENT
+    lancer --son serveur "$@"
 }
-# The recording from the sound server ends with the game; parecord completes
-# its file when asked to stop.
-fin_enregistrement() {
-    [ -n "$PID_ENREGISTREMENT" ] || return 0
-    kill -INT "$PID_ENREGISTREMENT" 2>/dev/null
-    wait "$PID_ENREGISTREMENT" 2>/dev/null
-    PID_ENREGISTREMENT=""
-}
-nettoyer_scenario() { fin_enregistrement; }
+# The recording ends with the game; the recorder completes its file when
+# asked to stop.
+fin_enregistrement() { bureau_fin_enregistrement; }
 
 # The stretches of sound in the recording, one "start end" line (seconds)
-# each; gaps shorter than PONT 50-ms bins (0.3 s) are bridged. A sound
+# each; gaps of up to PONT 50-ms bins (a second) are bridged: a sound
 # server's stream runs short now and then on a loaded machine, leaving gaps
-# of silence of up to a second in its recording: bridged too.
+# of silence of up to a second in its recording.
 plages_sonores() {
-    local pont=6
-    [ "${E2E_SON:-}" = pulse ] && pont=20
+    local pont=20
     sox "$TMP/sortie.wav" -t dat -c 1 - 2>/dev/null | awk -v pont="$pont" '
         !/^;/ { v = $2 < 0 ? -$2 : $2; b = int($1 / 0.05); if (v > m[b]) m[b] = v; if (b > n) n = b }
         END {

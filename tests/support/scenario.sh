@@ -6,7 +6,8 @@
 #   - the display: a private Xvfb when none is given, or a player's desktop
 #     (scenario_bureau: openbox and PulseAudio, from bureau.sh),
 #   - starting the game, waiting for its end, stopping it (lancer,
-#     attendre_fin, verifier_fin, arreter_jeu),
+#     attendre_fin, verifier_fin, arreter_jeu), with the sound it is given
+#     (son_du_jeu: silent, a sound server's, none at all),
 #   - finding its windows (attendre_fenetre),
 #   - input as a desktop delivers it, always with a time limit and only to a
 #     game that still runs (touche, appuyer, ralentir, accelerer, cliquer,
@@ -209,17 +210,49 @@ LIMITE_JEU=240
 # pipe past this, rather than filling the disk.
 PLAFOND_SORTIE=1048576
 
-# Starts the game: lancer [--dans FOLDER] [--core] [VARIABLE=VALUE...]
-# in FOLDER (default $DOSSIER_JEU) with those environment settings; its
-# stderr into $TMP/erreurs.log, its stdout into $TMP/sortie.log; with
+# The sound the game is given, set in the calling shell's environment (a
+# subshell's, so that it goes no further): son_du_jeu SETTING, one of
+#   muet     SFML's silent device, which the game asks for (ZORLANE_AUDIO=null)
+#   serveur  the machine's own sound, the game asking for nothing: with a
+#            desktop's sound server (bureau_pulse), that server's null sink
+#   aucun    no sound device at all, as a player's machine without a sound
+#            card or a sound server has it: PulseAudio unreachable, and ALSA,
+#            which the audio library tries next, with a configuration of
+#            ours whose default device is a card no machine has
+#            (alsa_sans_carte.conf), so that it holds on a machine with a card
+#   rien     no sound device either, and ALSA listing none at all (an empty
+#            configuration): the audio library then falls back to its silent
+#            device by itself
+# None of them sets anything of the audio library's own: the game meets
+# what a player's machine gives it.
+son_du_jeu() {
+    case "$1" in
+    muet) export ZORLANE_AUDIO=null ;;
+    serveur) unset ZORLANE_AUDIO ;;
+    aucun | rien)
+        unset ZORLANE_AUDIO
+        export PULSE_SERVER=unix:$TMP/nowhere
+        export ALSA_CONFIG_PATH=$SOURCES/tests/support/alsa_sans_carte.conf
+        if [ "$1" = rien ]; then ALSA_CONFIG_PATH=/dev/null; fi
+        ;;
+    *) echo "no sound setting $1" >&2; return 2 ;;
+    esac
+}
+
+# Starts the game: lancer [--dans FOLDER] [--core] [--son SETTING] [ENV_ARGUMENT...]
+# in FOLDER (default $DOSSIER_JEU) with the sound SETTING (son_du_jeu;
+# without one, the sound the environment gives: the test command's is the
+# silent device) and those arguments of env's (VARIABLE=VALUE, -u VARIABLE);
+# its stderr into $TMP/erreurs.log, its stdout into $TMP/sortie.log; with
 # --core, core files allowed, so that their absence means something. Sets
 # PID_JEU: the timeout that wraps it, whose only child is the game.
 lancer() {
-    local dossier=$DOSSIER_JEU core="" garde
+    local dossier=$DOSSIER_JEU core="" son="" garde
     while [ $# -gt 0 ]; do
         case "$1" in
         --dans) dossier=$2; shift 2 ;;
         --core) core=oui; shift ;;
+        --son) son=$2; shift 2 ;;
         *) break ;;
         esac
     done
@@ -231,6 +264,7 @@ lancer() {
     (
         [ -n "$core" ] && ulimit -c unlimited 2>/dev/null
         cd "$dossier" || exit 2
+        [ -z "$son" ] || son_du_jeu "$son" || exit 2
         exec env "$@" timeout "$LIMITE_JEU" "$JEU"
     ) >"$TMP/sortie.log" 2>&"$garde" {garde}>&- &
     PID_JEU=$!
