@@ -326,8 +326,7 @@ bool Personnage::ajouterAuLot(const sf::Sprite& cellule)
         region->coin.y + static_cast<float>(partie.position.y - region->visible.position.y);
     const sf::Transform& transformation = cellule.getTransform();
     const sf::Color couleur = cellule.getColor();
-    const auto coin = [&](float x, float y)
-    {
+    const auto coin = [&](float x, float y) {
         m_Lot.append(
             {transformation.transformPoint({gauche + x, haut + y}), couleur, {u + x, v + y}});
     };

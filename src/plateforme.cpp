@@ -87,6 +87,12 @@ sf::Vector2i Plateforme::placeFenetre(sf::Vector2u ecran)
                         std::max(0, (static_cast<int>(ecran.y) - HAUTEUR_FENETRE) / 2));
 }
 
+bool Plateforme::rouvrirAppareilAudio()
+{
+    return sonMuetDemande() ? sf::PlaybackDevice::setDeviceToNull()
+                            : sf::PlaybackDevice::setDeviceToDefault();
+}
+
 bool Plateforme::appareilAudioOuvert()
 {
     // The library's own fallback is its silent device, which it never counts

@@ -65,6 +65,17 @@ class Plateforme
     // while one lives.
     static bool appareilAudioOuvert();
 
+    // Opens the sound device the player asked for again (the system's
+    // default, or the silent one), letting go of the one the library held;
+    // the library's own audio objects follow. True when it opened.
+    static bool rouvrirAppareilAudio();
+
+    // Whether a sound device may be there to open: a cheap question for the
+    // main loop, asked while the game has none, where opening one costs the
+    // audio library a round of every sound system it knows. True when the
+    // system cannot tell.
+    static bool appareilAudioPeutRevenir();
+
     // The part of preparer that every system shares, the sound device asked
     // for; on its own for the tests, which read their assets where they stand.
     static void preparerSon();

@@ -201,3 +201,10 @@ void Plateforme::nommerFenetre(sf::WindowHandle fenetre)
             SendMessageW(fenetre, WM_SETICON, i.sorte, reinterpret_cast<LPARAM>(icone));
     }
 }
+
+bool Plateforme::appareilAudioPeutRevenir()
+{
+    // Windows' audio service answers for its default device quickly, and
+    // the game asks it at most once a second.
+    return true;
+}

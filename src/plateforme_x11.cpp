@@ -7,14 +7,20 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <dlfcn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -69,8 +75,8 @@ bool visuelOpenGL(Display* ecran)
 // by one that writes the same line to the libraries' error stream, where the
 // game holds back what concerns a cause it tells itself. The handler is set
 // in the library the audio library will find already loaded.
-using GestionnaireAlsa = void (*)(const char* fichier, int ligne, const char* fonction,
-                                  int erreur, const char* format, ...);
+using GestionnaireAlsa = void (*)(const char* fichier, int ligne, const char* fonction, int erreur,
+                                  const char* format, ...);
 using PoserGestionnaireAlsa = int (*)(GestionnaireAlsa);
 using ErreurAlsa = const char* (*)(int);
 
@@ -108,6 +114,66 @@ void detournerLignesAlsa()
         poser(lignesAlsa);
 }
 
+// Whether something takes connections on the local socket at chemin.
+bool prendDesConnexions(const std::string& chemin)
+{
+    sockaddr_un adresse{};
+    if (chemin.empty() || chemin.size() >= sizeof adresse.sun_path)
+        return false;
+    const int prise = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (prise < 0)
+        return true;
+    adresse.sun_family = AF_UNIX;
+    chemin.copy(adresse.sun_path, chemin.size());
+    const bool accepte =
+        connect(prise, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse) == 0;
+    close(prise);
+    return accepte;
+}
+
+// The sockets where the sound server the audio library asks first would take
+// its clients: PulseAudio's, which PipeWire serves too. PULSE_SERVER, where
+// set, names them (a list; a server over the network counts as unknown).
+// Empty when one cannot be told from here.
+std::vector<std::string> prisesServeurSon(bool& inconnu)
+{
+    std::vector<std::string> prises;
+    inconnu = false;
+    if (const char* serveurs = std::getenv("PULSE_SERVER"))
+    {
+        std::istringstream liste(serveurs);
+        std::string serveur;
+        while (liste >> serveur)
+        {
+            // "{machine}" before an address limits it to one machine.
+            if (serveur.front() == '{' && serveur.find('}') != std::string::npos)
+                serveur.erase(0, serveur.find('}') + 1);
+            if (serveur.rfind("unix:", 0) == 0)
+                prises.push_back(serveur.substr(5));
+            else if (!serveur.empty() && serveur.front() == '/')
+                prises.push_back(serveur);
+            else
+                inconnu = true;
+        }
+        return prises;
+    }
+    const char* execution = std::getenv("XDG_RUNTIME_DIR");
+    const std::string dossier = execution != nullptr && *execution != '\0'
+                                    ? std::string(execution)
+                                    : "/run/user/" + std::to_string(getuid());
+    prises.push_back(dossier + "/pulse/native");
+    return prises;
+}
+
+// Whether ALSA lists a sound card; a machine without a server plays through it.
+bool carteSon()
+{
+    std::ifstream cartes("/proc/asound/cards");
+    std::string ligne;
+    return std::getline(cartes, ligne) && ligne.find("no soundcards") == std::string::npos &&
+           !ligne.empty();
+}
+
 const char* const AIDE_OPENGL = ": start the game on a display with OpenGL (a desktop session "
                                 "with a 24-bit screen, or xvfb-run)\n";
 } // namespace
@@ -120,6 +186,15 @@ void Plateforme::preparer()
 {
     detournerLignesAlsa();
     preparerSon();
+}
+
+bool Plateforme::appareilAudioPeutRevenir()
+{
+    bool inconnu = false;
+    for (const std::string& prise : prisesServeurSon(inconnu))
+        if (prendDesConnexions(prise))
+            return true;
+    return inconnu || carteSon();
 }
 
 bool Plateforme::ecranDisponible()

@@ -43,6 +43,12 @@ RessourceManager::DetectionSon& connexionCourante()
     return connexion;
 }
 
+RessourceManager::DetectionSon& retourCourant()
+{
+    static RessourceManager::DetectionSon retour = Plateforme::appareilAudioPeutRevenir;
+    return retour;
+}
+
 // The pulse's silence: a mono loop at a low rate, long enough that two looks
 // a quarter of a second apart never find it at the same place while it plays.
 constexpr unsigned int CADENCE_SILENCE = 8000;
@@ -84,17 +90,13 @@ RessourceManager::RessourceManager()
     // so: the game's one line stands for all of them.
     FiltreErreurs::Retenue retenue;
     m_BGM = std::make_unique<sf::Music>();
-    m_sonDisponible = detectionCourante()();
-    if (m_sonDisponible)
+    const std::vector<std::int16_t> silence(ECHANTILLONS_SILENCE, 0);
+    if (!m_silence.loadFromSamples(silence.data(), silence.size(), 1, CADENCE_SILENCE,
+                                   {sf::SoundChannel::Mono}))
+        m_silence = sf::SoundBuffer();
+    if (detectionCourante()())
     {
-        const std::vector<std::int16_t> silence(ECHANTILLONS_SILENCE, 0);
-        if (m_silence.loadFromSamples(silence.data(), silence.size(), 1, CADENCE_SILENCE,
-                                      {sf::SoundChannel::Mono}))
-        {
-            m_pouls.emplace(m_silence);
-            m_pouls->setLooping(true);
-            m_pouls->play();
-        }
+        demarrerSon();
         return;
     }
     retenue.taire();
@@ -189,7 +191,8 @@ bool RessourceManager::joueSon(std::string destination)
     const sf::SoundBuffer& buffer = *getSoudBuffer(destination);
     if (buffer.getSampleCount() == 0 || buffer.getChannelCount() == 0)
         return true;
-    auto libre = std::find_if(m_Sound.begin(), m_Sound.end(), [](const auto& son)
+    auto libre = std::find_if(m_Sound.begin(), m_Sound.end(),
+                              [](const auto& son)
                               { return son->getStatus() == sf::Sound::Status::Stopped; });
     if (libre != m_Sound.end())
         (*libre)->setBuffer(buffer);
@@ -201,11 +204,18 @@ bool RessourceManager::joueSon(std::string destination)
 
 void RessourceManager::changerBGM(std::string destination)
 {
-    m_cheminBGM = destination;
-    if (!m_sonDisponible)
-        return;
+    m_cheminBGM = std::move(destination);
+    m_BGMVoulue = true;
+    if (m_sonDisponible)
+        ouvrirBGM();
+}
+
+void RessourceManager::ouvrirBGM()
+{
     m_BGM->stop();
-    m_BGMOuverte = Fonctions::chargerFichier(*m_BGM, destination);
+    // Tried once per change: a file that failed to open stays silent.
+    m_cheminOuvert = m_cheminBGM;
+    m_BGMOuverte = Fonctions::chargerFichier(*m_BGM, m_cheminBGM);
     if (!m_BGMOuverte)
         return;
     m_BGM->setVolume(25.f);
@@ -215,14 +225,20 @@ void RessourceManager::changerBGM(std::string destination)
 
 void RessourceManager::pauseBGM()
 {
+    m_BGMVoulue = false;
     if (m_sonDisponible)
         m_BGM->pause();
 }
 
 void RessourceManager::reprendreBGM()
 {
-    // A stream whose file failed to open must stay silent.
-    if (m_sonDisponible && m_BGMOuverte)
+    m_BGMVoulue = true;
+    if (!m_sonDisponible || m_cheminBGM.empty())
+        return;
+    // The sound came back since the music last played: it starts again.
+    if (m_cheminOuvert != m_cheminBGM)
+        ouvrirBGM();
+    else if (m_BGMOuverte)
         m_BGM->play();
 }
 
@@ -233,21 +249,69 @@ bool RessourceManager::sonDisponible() const
 
 void RessourceManager::surveillerAppareil()
 {
-    if (!m_sonDisponible || !(m_ClockAppareil.getElapsedTime() > PERIODE_APPAREIL))
+    const float attente = m_sonDisponible ? PERIODE_APPAREIL : m_attenteRetour;
+    if (!(m_ClockAppareil.getElapsedTime() > attente))
         return;
     m_ClockAppareil.restart();
-    if (appareilConnecte())
-        return;
+    if (!m_sonDisponible)
+        chercherAppareil();
+    else if (!appareilConnecte())
+        perdreSon();
+}
+
+void RessourceManager::demarrerSon()
+{
+    m_sonDisponible = true;
+    m_attenteRetour = PERIODE_RETOUR;
+    m_placePouls = -1.f;
+    m_poulsImmobile = 0;
+    m_ClockAppareil.restart();
+    if (!m_pouls && m_silence.getSampleCount() > 0)
+    {
+        m_pouls.emplace(m_silence);
+        m_pouls->setLooping(true);
+    }
+    if (m_pouls)
+        m_pouls->play();
+    // What the game plays now, from its start; the effects that fell in the
+    // silence are gone with it.
+    if (m_BGMVoulue && !m_cheminBGM.empty())
+        ouvrirBGM();
+}
+
+void RessourceManager::perdreSon()
+{
     m_sonDisponible = false;
     FiltreErreurs::Retenue retenue;
     retenue.taire();
     m_BGM->stop();
+    m_cheminOuvert.clear();
     for (const auto& son : m_Sound)
         son->stop();
     if (m_pouls)
         m_pouls->stop();
     std::cerr << "zorlane: the audio device was lost (the sound server stopped or the device "
-                 "went away); the game plays on without sound\n";
+                 "went away); the game plays on without sound until it comes back\n";
+}
+
+void RessourceManager::chercherAppareil()
+{
+    if (!retourCourant()())
+        return;
+    // Opening the device again goes through every sound system the library
+    // knows, each of which says why it failed; the library also complains as
+    // it lets go of the device that was lost.
+    FiltreErreurs::Retenue retenue;
+    retenue.taire();
+    if (!Plateforme::rouvrirAppareilAudio() || !detectionCourante()())
+    {
+        // A server that answers but gives no device: not worth a try each second.
+        m_attenteRetour = ATTENTE_APRES_ECHEC;
+        return;
+    }
+    demarrerSon();
+    std::cerr << "zorlane: the audio device is back (the sound server or the device returned); "
+                 "the game plays with sound again\n";
 }
 
 bool RessourceManager::appareilConnecte()
@@ -266,6 +330,12 @@ bool RessourceManager::appareilConnecte()
 void RessourceManager::setConnexionSon(DetectionSon connexion)
 {
     connexionCourante() = std::move(connexion);
+}
+
+void RessourceManager::setRetourSon(DetectionSon retour)
+{
+    retourCourant() =
+        retour ? std::move(retour) : DetectionSon(Plateforme::appareilAudioPeutRevenir);
 }
 
 void RessourceManager::setDetectionSon(DetectionSon detection)

@@ -18,8 +18,8 @@
 // It looks at its surroundings when built: without the asset folder, or
 // without a sound device, it says so in one line on stderr and the game runs
 // on, with empty resources or in silence. A sound device lost later (a sound
-// server that stops, a headset unplugged) is told the same way and silences
-// the rest of the run.
+// server that stops, a headset unplugged) is told the same way, and so is a
+// device that comes (back): the sound then plays again.
 class RessourceManager
 {
   public:
@@ -50,8 +50,8 @@ class RessourceManager
     void pauseBGM();
     void reprendreBGM();
 
-    // Whether this manager plays sound: the device was there when it was
-    // built, and has not been lost since.
+    // Whether this manager plays sound now: a device was there when it was
+    // built or has come since, and has not been lost since.
     bool sonDisponible() const;
 
     // Called once a frame: asks whether the sound device still takes what
@@ -60,14 +60,21 @@ class RessourceManager
     // leaves it "started", taking no more samples), so the game keeps a
     // silent sound playing in a loop, its pulse, whose place moves only while
     // the device takes samples: still at POULS_IMMOBILE looks in a row, the
-    // device is gone. The music and every effect are then stopped, nothing
-    // plays again and one line on stderr says so. Looks in a row, not a
-    // time: a game stopped by its player's system (suspended, or a debugger)
-    // stops its audio thread with it, and the first look after it proves
-    // nothing.
+    // device is gone. The music and every effect are then stopped and one
+    // line on stderr says so. Looks in a row, not a time: a game stopped by
+    // its player's system (suspended, or a debugger) stops its audio thread
+    // with it, and the first look after it proves nothing.
+    // Without a device (lost, or none at the start), it asks the system every
+    // PERIODE_RETOUR seconds whether one may be there (a cheap question, no
+    // thread kept waiting), and only then opens the device again: a try costs
+    // the audio library tens of milliseconds. When it opens, one line says
+    // so, and the music the game wants now starts again from its beginning;
+    // after a try in vain, the next waits ATTENTE_APRES_ECHEC.
     void surveillerAppareil();
     static constexpr float PERIODE_APPAREIL = 0.25f;
     static constexpr int POULS_IMMOBILE = 6;
+    static constexpr float PERIODE_RETOUR = 1.f;
+    static constexpr float ATTENTE_APRES_ECHEC = 5.f;
 
     // The question a new manager asks about the sound device. Tests replace
     // it; an empty function restores Plateforme::appareilAudioOuvert.
@@ -76,6 +83,9 @@ class RessourceManager
     // Likewise for the question surveillerAppareil asks (whether the device
     // is still connected); empty restores the look at the pulse.
     static void setConnexionSon(DetectionSon connexion);
+    // Likewise for whether a device may be there again; empty restores
+    // Plateforme::appareilAudioPeutRevenir.
+    static void setRetourSon(DetectionSon retour);
 
     // Opacity 0..255 of a fade at time t.
     static int opaciteDegrade(float t, float tempsTransition, float tempsAffichage);
@@ -90,6 +100,13 @@ class RessourceManager
   private:
     // Whether the pulse moved since the last look, or not for long.
     bool appareilConnecte();
+    // A device is there (at the start, or again): the pulse beats, and the
+    // music the game wants plays.
+    void demarrerSon();
+    void perdreSon();
+    void chercherAppareil();
+    // Opens the music of m_cheminBGM and plays it.
+    void ouvrirBGM();
 
     std::vector<std::string> m_Path_Image;
     std::vector<std::string> m_Path_SoundBuffer;
@@ -100,9 +117,16 @@ class RessourceManager
     // missing device can be held back: the first audio object opens the device.
     std::unique_ptr<sf::Music> m_BGM;
     std::string m_cheminBGM;
+    // What the stream holds (empty once the device is lost: it starts again),
+    // and whether it opened.
+    std::string m_cheminOuvert;
     bool m_BGMOuverte = false;
+    // Whether the game wants its music playing now (not in the pause menu,
+    // nor after a game ends), device or not.
+    bool m_BGMVoulue = false;
     bool m_sonDisponible = false;
     Horloge m_ClockAppareil;
+    float m_attenteRetour = PERIODE_RETOUR;
     // The pulse: silence made here, played in a loop while there is sound.
     sf::SoundBuffer m_silence;
     std::optional<sf::Sound> m_pouls;
