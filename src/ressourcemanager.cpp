@@ -217,7 +217,14 @@ void RessourceManager::ouvrirBGM()
     m_cheminOuvert = m_cheminBGM;
     m_BGMOuverte = Fonctions::chargerFichier(*m_BGM, m_cheminBGM);
     if (!m_BGMOuverte)
+    {
+        // A stream whose new file failed to open keeps the old one's format
+        // with no file behind it: stopping or opening it again would seek in
+        // nothing (an assertion in the library's checked builds). A new
+        // stream, made before the old one goes, keeps the device open.
+        m_BGM = std::make_unique<sf::Music>();
         return;
+    }
     m_BGM->setVolume(25.f);
     m_BGM->setLooping(true);
     m_BGM->play();

@@ -93,7 +93,13 @@ composer_ecrans() {
 }
 
 # The share of the window's pixels, in percent, that $1 (a pixel count) makes.
-pourcentage() { awk -v n="$1" -v p="$ECRAN_PIXELS" 'BEGIN { if (n == n + 0) printf "%.2f", n * 100 / p; else print 100 }'; }
+# ImageMagick 7 follows the count with its share in brackets, and counts
+# partly differing pixels in fractions: the first figure is the count.
+pourcentage() {
+    awk -v n="$1" -v p="$ECRAN_PIXELS" 'BEGIN {
+        split(n, f, " ")
+        if (f[1] != "" && f[1] == f[1] + 0) printf "%.2f", f[1] * 100 / p; else print 100 }'
+}
 
 # The screens $1 and $2 differ in more than $3% of their pixels.
 distincts() {
