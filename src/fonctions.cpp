@@ -152,3 +152,8 @@ bool Fonctions::chargerFichier(sf::Music& musique, const std::string& destinatio
     return lire(destination, "sound",
                 [&](const std::string& f) { return musique.openFromFile(f); });
 }
+
+bool Fonctions::chargerFichier(sf::InputSoundFile& son, const std::string& destination)
+{
+    return lire(destination, "sound", [&](const std::string& f) { return son.openFromFile(f); });
+}

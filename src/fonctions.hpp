@@ -7,6 +7,7 @@
 
 namespace sf
 {
+class InputSoundFile;
 class Music;
 class SoundBuffer;
 } // namespace sf
@@ -46,6 +47,7 @@ class Fonctions
     static bool chargerFichier(sf::SoundBuffer& son, const std::string& destination);
     static bool chargerFichier(sf::Font& police, const std::string& destination);
     static bool chargerFichier(sf::Music& musique, const std::string& destination);
+    static bool chargerFichier(sf::InputSoundFile& son, const std::string& destination);
 
     // A picture and a font with nothing in them, for the sprites and texts
     // that are made before what they show is known: the window library

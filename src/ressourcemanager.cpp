@@ -215,16 +215,15 @@ void RessourceManager::ouvrirBGM()
     m_BGM->stop();
     // Tried once per change: a file that failed to open stays silent.
     m_cheminOuvert = m_cheminBGM;
-    m_BGMOuverte = Fonctions::chargerFichier(*m_BGM, m_cheminBGM);
+    // The file is tried on its own first: a stream that held a file and then
+    // fails to open another keeps the old one's format with no file behind
+    // it, and stopping it again, or its end, seeks in nothing (an assertion
+    // in the library's checked builds, Debian's among them).
+    sf::InputSoundFile essai;
+    m_BGMOuverte = Fonctions::chargerFichier(essai, m_cheminBGM) &&
+                   Fonctions::chargerFichier(*m_BGM, m_cheminBGM);
     if (!m_BGMOuverte)
-    {
-        // A stream whose new file failed to open keeps the old one's format
-        // with no file behind it: stopping or opening it again would seek in
-        // nothing (an assertion in the library's checked builds). A new
-        // stream, made before the old one goes, keeps the device open.
-        m_BGM = std::make_unique<sf::Music>();
         return;
-    }
     m_BGM->setVolume(25.f);
     m_BGM->setLooping(true);
     m_BGM->play();
