@@ -186,7 +186,7 @@ PAQUETS_CONSTRUCTION=(cmake make g++ libsfml-dev libx11-dev libgl-dev)
 # read it, the sound tools, the desktop (window manager, sound server), the
 # packaging tools of the package test, the process tools of the desktop
 # tests (pgrep), git for reuse to leave build/ out, and debootstrap for the
-# Debian 13 stage.
+# Debian 13 and testing stages.
 PAQUETS_TESTS=(googletest libgtest-dev libbenchmark-dev libxdamage-dev libxres-dev xvfb xauth
     xdotool x11-utils imagemagick sox vorbis-tools desktop-file-utils fonts-quicksand python3
     tesseract-ocr openbox pulseaudio pulseaudio-utils wmctrl dpkg-dev lintian appstream reuse

@@ -40,10 +40,17 @@ fi
 (cd "$CONSTRUCTION" && timeout 300 cpack -G DEB -B "$TMP/cpack") >"$TMP/cpack.log" 2>&1 ||
     { cat "$TMP/cpack.log" >&2; fatal "cpack -G DEB"; }
 # The package is built for the Debian release it is built on, and its
-# revision says which: 1~deb12 on Debian 12, 1~deb13 on Debian 13.
+# revision says which: 1~deb12 on Debian 12, 1~deb13 on Debian 13, and on
+# testing, which has no version number yet, the code name of the release it
+# becomes (1~forky).
 REVISION=1
 SYSTEME=$(. /etc/os-release && echo "${ID:-}:${VERSION_ID:-}")
-[[ $SYSTEME =~ ^debian:[0-9]+$ ]] && REVISION=1~deb${SYSTEME#debian:}
+CODE=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+if [[ $SYSTEME =~ ^debian:[0-9]+$ ]]; then
+    REVISION=1~deb${SYSTEME#debian:}
+elif [ "$SYSTEME" = debian: ] && [[ $CODE =~ ^[a-z]+$ ]]; then
+    REVISION=1~$CODE
+fi
 PAQUET=$TMP/cpack/zorlane_${VERSION}-${REVISION}_$(dpkg --print-architecture).deb
 [ -f "$PAQUET" ] || fatal "cpack made no $(basename "$PAQUET"): $(ls "$TMP/cpack")"
 ok "cpack -G DEB made $(basename "$PAQUET") ($(stat -c %s "$PAQUET") bytes)"
@@ -84,11 +91,25 @@ for f in usr/games/zorlane usr/lib/games/zorlane/zorlane usr/share/games/zorlane
 done
 
 # lintian as a user, as Debian runs it: Debian 13's warns when run as root.
+# On a release, no error and no warning; on testing, whose lintian may add a
+# tag any day, no error, and its warnings are told (and kept in the build
+# folder, where the Debian stages show them) without failing the test.
 chmod 711 "$TMP"
 install -d -o nobody "$TMP/lintian"
+ECHOUE_SUR=error,warning
+[ "$SYSTEME" = debian: ] && ECHOUE_SUR=error
 (cd "$TMP/lintian" && runuser -u nobody -- env HOME="$TMP/lintian" \
-    lintian --fail-on error,warning "$PAQUET") >"$TMP/lintian.log" 2>&1 &&
-    ok "lintian: no error and no warning" || echec "lintian: $(cat "$TMP/lintian.log")"
+    lintian --fail-on "$ECHOUE_SUR" "$PAQUET") >"$TMP/lintian.log" 2>&1
+lintian_code=$?
+cp "$TMP/lintian.log" "$CONSTRUCTION/lintian.log"
+if [ $lintian_code -ne 0 ]; then
+    echec "lintian: $(cat "$TMP/lintian.log")"
+elif grep -q '^W: ' "$TMP/lintian.log"; then
+    ok "$(lintian --version 2>/dev/null): no error; its warnings, told and not failed on testing:"
+    grep '^W: ' "$TMP/lintian.log" | sed 's/^/  /'
+else
+    ok "lintian: no error and no warning"
+fi
 
 # The validators, on the files as the package installs them.
 dpkg-deb -x "$PAQUET" "$TMP/racine"
