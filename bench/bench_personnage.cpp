@@ -3,6 +3,7 @@
 #include "horloge.hpp"
 #include "personnage.hpp"
 #include "ressourcemanager.hpp"
+#include "silence.hpp"
 
 #include <SFML/System/Err.hpp>
 #include <benchmark/benchmark.h>
@@ -11,6 +12,7 @@ namespace
 {
 void PasEtCollision(benchmark::State& state)
 {
+    jouerEnSilence();
     // Without the asset folder the pictures are empty: no cell ever hits, so
     // every frame tests the whole body, the dearest case.
     std::streambuf* journal = sf::err().rdbuf(nullptr);

@@ -15,6 +15,7 @@
 #include "personnage.hpp"
 #include "plateforme.hpp"
 #include "ressourcemanager.hpp"
+#include "silence.hpp"
 
 #include <SFML/Graphics.hpp>
 #include <algorithm>
@@ -36,7 +37,8 @@ namespace
 {
 // The game's time is driven by hand, one fixed slice a frame: more than half
 // the fastest speed setting, so that the snake steps in every frame. The text
-// refreshes then come every 5th (score) and 17th (frame rate) frame.
+// refreshes then come every 5th (score) and 17th (frame rate) frame, and
+// so does the question a game without a sound device asks each second.
 const double DUREE_TRAME = 1.0 / 16.0;
 const int LONGUEURS[] = {7, 100, 500, 1100};
 // Frames of play whose allocations are sorted, per mode and length: 15 s of
@@ -445,14 +447,16 @@ void imprimerTableau()
 }
 
 // Frames of play with their allocations sorted, for each game measured above.
-// A steady frame is one with no text refresh and no pickup replacement.
+// A steady frame is one with no text refresh, no pickup replacement and no
+// allocating question about the sound device.
 void trierAllocations()
 {
     std::printf("\nHeap allocations (operator new) per frame of play, %d frames each:\n\n",
                 TRAMES_TRIEES);
     std::printf("| mode | cells | steady frames | game code per steady frame | libraries per "
                 "steady frame | score text refresh (frames, allocs each) | frame-rate text "
-                "refresh | pickup replacement |\n|---|---|---|---|---|---|---|---|\n");
+                "refresh | pickup replacement | sound device question |\n"
+                "|---|---|---|---|---|---|---|---|---|\n");
     using Comptes = std::array<std::uint64_t, CompteurAllocations::NOMBRE_ORIGINES>;
     for (const auto& mesure : g_mesures)
     {
@@ -461,7 +465,7 @@ void trierAllocations()
         Comptes stables{};
         int tramesStables = 0;
         Comptes rares{};
-        int tramesRares[CompteurAllocations::REMPLACEMENT_PASTILLE + 1] = {};
+        int tramesRares[CompteurAllocations::CODE_DU_JEU] = {};
         for (int i = 0; i < TRAMES_TRIEES; ++i)
         {
             CompteurAllocations::remettreAZero();
@@ -470,7 +474,7 @@ void trierAllocations()
             CompteurAllocations::arreterTri();
             const Comptes c = CompteurAllocations::parOrigine();
             bool stable = true;
-            for (int o = 0; o <= CompteurAllocations::REMPLACEMENT_PASTILLE; ++o)
+            for (int o = 0; o < CompteurAllocations::CODE_DU_JEU; ++o)
                 if (c[o] > 0)
                 {
                     stable = false;
@@ -489,32 +493,50 @@ void trierAllocations()
         std::printf("| %s | %d | %d | %.2f | %.2f |", MODES_BANC[mode].nom, longueur, tramesStables,
                     parTrame(stables[CompteurAllocations::CODE_DU_JEU], tramesStables),
                     parTrame(stables[CompteurAllocations::BIBLIOTHEQUES], tramesStables));
-        for (int o = 0; o <= CompteurAllocations::REMPLACEMENT_PASTILLE; ++o)
+        for (int o = 0; o < CompteurAllocations::CODE_DU_JEU; ++o)
             std::printf(" %d, %.1f |", tramesRares[o], parTrame(rares[o], tramesRares[o]));
         std::printf("\n");
         std::fflush(stdout);
     }
     const std::vector<CompteurAllocations::Site> sites = CompteurAllocations::sitesDuJeu();
     if (sites.empty())
-        std::printf("\nNo allocation came from the game's own code outside the refreshes.\n");
+        std::printf("\nNo allocation came from the game's own code outside the refreshes and "
+                    "pickup replacements.\n");
+    else
+        std::printf("\n");
     for (const CompteurAllocations::Site& s : sites)
-        std::printf("game code allocating: %s (%llu in all)\n", s.fonction.c_str(),
-                    static_cast<unsigned long long>(s.nombre));
+        std::printf("%s allocating: %s (%llu in all)\n",
+                    s.origine == CompteurAllocations::QUESTION_APPAREIL ? "sound device question"
+                                                                        : "game code, steady frame",
+                    s.fonction.c_str(), static_cast<unsigned long long>(s.nombre));
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    // The music's stream and the device's mixing would take a core from the
+    // renderer, and the bare loop plays none: the game plays to the audio
+    // library's silent device, and its manager is told there is no sound
+    // device, so that it starts no stream at all.
+    jouerEnSilence();
+    RessourceManager::setDetectionSon([]() { return false; });
+    // A game without a sound device asks the system each second whether one
+    // came: the question is asked as the game asks it, and its answer is
+    // always no, so that a sound server on the machine never brings the
+    // music in.
+    RessourceManager::setRetourSon(
+        []()
+        {
+            benchmark::DoNotOptimize(Plateforme::appareilAudioPeutRevenir());
+            return false;
+        });
     if (!Plateforme::ecranDisponible())
         return 1;
     if (!std::filesystem::is_directory(Fonctions::DOSSIER_DONNEES))
         echec("run it from the folder that holds data/ (the repository's root)");
 
     Horloge::utiliserTempsManuel();
-    // The music's stream would take a core from the renderer, and the bare
-    // loop plays none: the game plays silent here.
-    RessourceManager::setDetectionSon([]() { return false; });
     Banc banc;
     g_banc = &banc;
     Plateforme::creerFenetre(banc.fenetre, InfSystem::TITRE_JEU,

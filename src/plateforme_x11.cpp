@@ -7,6 +7,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -15,7 +16,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -165,13 +165,17 @@ std::vector<std::string> prisesServeurSon(bool& inconnu)
     return prises;
 }
 
-// Whether ALSA lists a sound card; a machine without a server plays through it.
+// Whether ALSA lists a sound card; a machine without a server plays through
+// it. Read into the stack: the question comes once a second.
 bool carteSon()
 {
-    std::ifstream cartes("/proc/asound/cards");
-    std::string ligne;
-    return std::getline(cartes, ligne) && ligne.find("no soundcards") == std::string::npos &&
-           !ligne.empty();
+    const int fichier = open("/proc/asound/cards", O_RDONLY | O_CLOEXEC);
+    if (fichier < 0)
+        return false;
+    char debut[64] = {};
+    const ssize_t lu = read(fichier, debut, sizeof debut - 1);
+    close(fichier);
+    return lu > 0 && std::strstr(debut, "no soundcards") == nullptr;
 }
 
 const char* const AIDE_OPENGL = ": start the game on a display with OpenGL (a desktop session "
@@ -190,8 +194,10 @@ void Plateforme::preparer()
 
 bool Plateforme::appareilAudioPeutRevenir()
 {
-    bool inconnu = false;
-    for (const std::string& prise : prisesServeurSon(inconnu))
+    // The sockets do not change during a run: told once.
+    static bool inconnu = false;
+    static const std::vector<std::string> prises = prisesServeurSon(inconnu);
+    for (const std::string& prise : prises)
         if (prendDesConnexions(prise))
             return true;
     return inconnu || carteSon();
