@@ -1,14 +1,22 @@
 # The Windows build, cross-built on Linux with MinGW-w64 (the windows preset,
-# cmake/mingw-w64-x86_64.cmake), before the game's targets: SFML built from
-# its source (sfml_windows.cmake) in place of the system's, and every program
-# made a single .exe. After the targets, windows_cibles.cmake dresses the game
+# cmake/mingw-w64-x86_64.cmake), before the game's targets: SFML 3.1 built
+# from its source for Windows (sfml.cmake: static, with FreeType, HarfBuzz,
+# SheenBidi, Ogg, Vorbis and FLAC inside, and miniaudio playing through
+# Windows' own audio), and every program made a single .exe that needs no DLL
+# but Windows' own. After the targets, windows_cibles.cmake dresses the game
 # for Windows and adds its tests under Wine and its downloads.
-include(${CMAKE_CURRENT_LIST_DIR}/sfml_windows.cmake)
+#
+# The toolchain looks for packages only inside the MinGW root; SFML's build
+# lies in the build tree (build/sfml), outside it, and its package files are
+# looked for where they are while it is found.
+set(mode_paquets ${CMAKE_FIND_ROOT_PATH_MODE_PACKAGE})
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
+include(${CMAKE_CURRENT_LIST_DIR}/sfml.cmake)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ${mode_paquets})
 
-# The C and C++ runtimes and the thread library linked into each program, so
-# that nothing but OpenAL Soft's DLL stands beside it.
+# The C and C++ runtimes and the thread library linked into each program:
+# nothing stands beside the game but its data.
 add_link_options(-static)
-# Every program in the build folder's root, beside that DLL, where Windows
-# looks for the DLLs a program needs.
+# Every program in the build folder's root, beside the data link the game
+# reads its assets through (windows_cibles.cmake).
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
-file(COPY ${ZORLANE_OPENAL_DLL} DESTINATION ${PROJECT_BINARY_DIR})

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The test command's Windows stage: the game cross-built for 64-bit Windows
-# (MinGW-w64, against SFML 2.6.2 built from its source once in build/windows),
+# (MinGW-w64, against SFML 3.1.0 built from its source once for this
+# toolchain, under build/sfml), one zorlane.exe with every library inside,
 # its two downloads made (the zip and the installer), and its tests run under
 # Wine: the unit suites, the end-to-end scenarios, the sound through Wine to
 # a sound server, the downloads and the message box without OpenGL (the
@@ -12,9 +13,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 debut=$(date +%s)
-# Made with Debian 12's MinGW-w64 and Wine, the ones the build was measured
-# and tested with; Debian 13's cross linker does not yet take the game's
-# delay-loaded OpenAL import.
+# Made with Debian 12's MinGW-w64 (GCC 12) and Wine 8, the ones the build and
+# its tests were measured and run with; Debian 13's (GCC 14 and Wine 10) have
+# not been tried.
 if [ "$(. /etc/os-release && echo "${VERSION_CODENAME:-}")" != bookworm ]; then
     echo "Windows stage skipped: it is built and tested on Debian 12"
     exit 77

@@ -2,22 +2,19 @@
 # What stops the Windows game before it starts, told to a player who has no
 # console: the game's one line in a message box, the same words as on
 # stderr; once the box is closed the game ends with exit code 1, without
-# crashing and without opening its window. Under Wine:
-#   sans_opengl  a display without OpenGL (an X server without GLX, on which
-#                Wine has no OpenGL to give)
-#   sans_dll     the game without openal32.dll beside it
+# crashing and without opening its window. Under Wine, the cause is a
+# display without OpenGL: an X server without GLX, on which Wine has no
+# OpenGL to give.
 #
-# Usage: boite_message.sh GAME.exe CASE
-# Run through avec_wine.sh, on a display of its own (without GLX for
-# sans_opengl).
+# Usage: boite_message.sh GAME.exe
+# Run through avec_wine.sh, on a display of its own without GLX.
 
 # "check && ok ... || echec ..." is meant: ok only prints.
 # shellcheck disable=SC2015
 set -uo pipefail
 . "$(dirname "$0")/../support/scenario.sh"
-arguments "GAME.exe sans_opengl|sans_dll" "$@"
+arguments "GAME.exe" "$@"
 EXE=$(realpath "$1")
-CAS=$2
 ICI=$(dirname "$(realpath "$0")")
 # The game through jeu.sh, ended if it is still there after a minute.
 JEU=$ICI/jeu.sh
@@ -26,23 +23,10 @@ LIMITE_JEU=60
 TITRE_BOITE=ZORLANE
 
 # What the line must say: the cause, then how to get past it.
-case "$CAS" in
-sans_opengl)
-    xdpyinfo 2>/dev/null | grep -q GLX && fatal "this display offers GLX: start it with -extension GLX"
-    CAUSE="offers no OpenGL"
-    REMEDE="start the game on a display with OpenGL"
-    lancer --dans "$SOURCES" ZORLANE_EXE_BUILD="$EXE"
-    ;;
-sans_dll)
-    CAUSE="openal32.dll, the sound library, is missing beside the game"
-    REMEDE="unpack or install the game again"
-    mkdir "$TMP/jeu"
-    cp "$EXE" "$TMP/jeu/zorlane.exe"
-    ln -s "$SOURCES/data" "$TMP/jeu/data"
-    lancer --dans "$TMP" ZORLANE_EXE="$TMP/jeu/zorlane.exe"
-    ;;
-*) fatal "unknown case $CAS" ;;
-esac
+xdpyinfo 2>/dev/null | grep -q GLX && fatal "this display offers GLX: start it with -extension GLX"
+CAUSE="offers no OpenGL"
+REMEDE="start the game on a display with OpenGL"
+lancer --dans "$SOURCES" ZORLANE_EXE_BUILD="$EXE"
 
 # The message box: a window titled as the game is, far smaller than its window.
 attendre_fenetre "$TITRE_BOITE" toute 30 || fatal "no message box titled $TITRE_BOITE within 30 s"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The two Windows downloads as a player gets them, under Wine:
-# - the zip: exactly the game, OpenAL Soft's DLL, the data and the licences in
-#   one folder; unpacked into a folder with a space in its name and played
-#   from another working directory;
+# - the zip: exactly the game, the data and the licences in one folder, no
+#   DLL; unpacked into a folder with a space in its name and played from
+#   another working directory;
 # - the installer: run silently (/S), it puts the same files in Program Files
 #   with an uninstaller, a Start menu shortcut that starts the game, and an
 #   entry in the list of installed programs; the uninstaller, run silently,
@@ -29,16 +29,18 @@ for f in "$ZIP" "$INSTALLATEUR"; do
     [ -s "$f" ] || fatal "no $f: make the downloads first (cpack --preset windows)"
 done
 
-# What each download holds: the game, the DLL, the licences and the data.
+# What each download holds: the game, the licences and the data. The
+# licences are SFML's and those of every library built into the game with it.
 {
-    printf '%s\n' zorlane.exe openal32.dll LICENSE.txt
-    printf 'licences/LICENSE-%s.txt\n' SFML OpenAL-Soft FreeType Ogg Vorbis FLAC
+    printf '%s\n' zorlane.exe LICENSE.txt
+    printf 'licences/LICENSE-%s.txt\n' SFML miniaudio dr_mp3 stb_image qoi cpp-unicodelib glad \
+        Vulkan FreeType HarfBuzz SheenBidi Ogg Vorbis FLAC Apache-2.0
     (cd "$SOURCES" && find data -type f)
 } | sort >"$TMP/attendu.txt"
 
 # The same files as expected, or what differs.
 memes_fichiers() {
-    diff "$TMP/attendu.txt" "$1" >"$TMP/ecart.txt" && ok "$2 holds the game, its DLL, data and licences, nothing else" ||
+    diff "$TMP/attendu.txt" "$1" >"$TMP/ecart.txt" && ok "$2 holds the game, its data and licences, nothing else" ||
         echec "$2 differs from what it should hold (< missing, > extra): $(head -n 10 "$TMP/ecart.txt")"
 }
 
@@ -48,7 +50,7 @@ DLLS_PERMISES='advapi32|gdi32|kernel32|msvcrt|opengl32|user32|winmm'
 DLLS_PERMISES="(${DLLS_PERMISES})\\.dll"
 
 # The game as it lies in the folder $1: one Windows program (no console
-# window) that needs no DLL but Windows' own and OpenAL Soft's, and the data
+# window) that needs no DLL but Windows' own, none beside it, and the data
 # byte for byte.
 verifier_dossier() {
     local dlls
@@ -57,15 +59,15 @@ verifier_dossier() {
         echec "$2: zorlane.exe is not a GUI program: $(grep Subsystem "$TMP/pe.txt")"
     awk '/DLL Name:/ { print tolower($3) }' "$TMP/pe.txt" | sort >"$TMP/dlls.txt"
     dlls=$(tr '\n' ' ' <"$TMP/dlls.txt")
-    # OpenAL Soft's DLL is loaded by the game itself, once its settings are
-    # made: named in the game, not among the DLLs Windows loads with it.
-    grep -qaF openal32.dll "$1/zorlane.exe" && ok "$2: zorlane.exe loads openal32.dll" ||
-        echec "$2: zorlane.exe does not name openal32.dll"
     if grep -qvxE "$DLLS_PERMISES" "$TMP/dlls.txt"; then
         echec "$2: zorlane.exe needs DLLs that Windows does not bring: $dlls"
     else
         ok "$2: Windows loads no DLL with zorlane.exe but its own ($dlls)"
     fi
+    # Nor does the game load one of its own later: none lies beside it.
+    find "$1" -iname '*.dll' >"$TMP/dll_a_cote.txt"
+    [ -s "$TMP/dll_a_cote.txt" ] && echec "$2: DLLs beside the game: $(tr '\n' ' ' <"$TMP/dll_a_cote.txt")" ||
+        ok "$2: no DLL beside the game"
     diff -r "$SOURCES/data" "$1/data" >"$TMP/ecart.txt" && ok "$2: data is the repository's" ||
         echec "$2: data differs: $(head -n 5 "$TMP/ecart.txt")"
 }
