@@ -204,7 +204,9 @@ void Plateforme::nommerFenetre(sf::WindowHandle fenetre)
 
 bool Plateforme::appareilAudioPeutRevenir()
 {
-    // Windows' audio service answers for its default device quickly, and
-    // the game asks it at most once a second.
-    return true;
+    // Not asked on Windows yet: what its audio service does when the default
+    // device goes and comes back (it may move the sound by itself) is still
+    // to be seen under a real Windows and under Wine, and a device opened
+    // again that takes no samples would be told lost again and again.
+    return false;
 }
