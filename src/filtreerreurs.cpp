@@ -38,6 +38,7 @@ FiltreErreurs::~FiltreErreurs()
     courant() = nullptr;
     sf::err().rdbuf(m_avant);
     std::lock_guard<std::mutex> garde(m_verrou);
+    m_sortie << m_veilleAvant << m_veilleDepuis;
     if (!m_ligne.empty())
         m_sortie << m_ligne << '\n';
     m_sortie.flush();
@@ -91,6 +92,47 @@ void FiltreErreurs::Retenue::taire()
     std::lock_guard<std::mutex> garde(m_filtre->m_verrou);
     m_tue = true;
     m_lignes.clear();
+}
+
+void FiltreErreurs::ouvrirVeille()
+{
+    FiltreErreurs* filtre = courant();
+    if (filtre == nullptr)
+        return;
+    std::lock_guard<std::mutex> garde(filtre->m_verrou);
+    filtre->m_veille = true;
+}
+
+void FiltreErreurs::laisserPasserVeille()
+{
+    FiltreErreurs* filtre = courant();
+    if (filtre == nullptr)
+        return;
+    std::lock_guard<std::mutex> garde(filtre->m_verrou);
+    if (!filtre->m_veilleAvant.empty())
+        filtre->m_sortie << filtre->m_veilleAvant << std::flush;
+    filtre->m_veilleAvant = std::move(filtre->m_veilleDepuis);
+    filtre->m_veilleDepuis.clear();
+}
+
+void FiltreErreurs::taireVeille()
+{
+    FiltreErreurs* filtre = courant();
+    if (filtre == nullptr)
+        return;
+    std::lock_guard<std::mutex> garde(filtre->m_verrou);
+    filtre->m_veilleAvant.clear();
+    filtre->m_veilleDepuis.clear();
+}
+
+void FiltreErreurs::fermerVeille()
+{
+    taireVeille();
+    FiltreErreurs* filtre = courant();
+    if (filtre == nullptr)
+        return;
+    std::lock_guard<std::mutex> garde(filtre->m_verrou);
+    filtre->m_veille = false;
 }
 
 void FiltreErreurs::signalerFichier(const std::string& fichier, const char* sorte)
@@ -149,7 +191,11 @@ void FiltreErreurs::ajouter(char c)
 
 void FiltreErreurs::ecrire(const std::string& ligne)
 {
-    if (m_retenue == nullptr)
+    // The holds are the main thread's: a line of the audio thread that comes
+    // while one is made is not about what it holds.
+    if (m_veille && std::this_thread::get_id() != m_filPrincipal)
+        m_veilleDepuis += ligne + '\n';
+    else if (m_retenue == nullptr)
         m_sortie << ligne << '\n';
     else if (!m_retenue->m_tue)
         m_retenue->m_lignes += ligne + '\n';

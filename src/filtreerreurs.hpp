@@ -5,6 +5,7 @@
 #include <ostream>
 #include <streambuf>
 #include <string>
+#include <thread>
 
 // Stands between the window and audio libraries' error stream (sf::err())
 // and stderr, a line at a time. The game tells the causes it knows (no sound
@@ -47,6 +48,20 @@ class FiltreErreurs : public std::streambuf
         bool m_tue = false;
     };
 
+    // The audio library's own threads write what goes wrong with the device
+    // as it happens, before the game can tell the device lost. While a watch
+    // is open, what other threads than the filter's write, held or not,
+    // waits for the game's verdict, given at each of its looks at the
+    // device: laisserPasserVeille, the sound heard since the last look, lets
+    // out what came before that look (what came since may be the start of a
+    // loss); taireVeille drops what waits (how the device opened, once it
+    // plays); fermerVeille drops it and ends the watch (the game told the
+    // device lost). The filter's own thread's lines never wait.
+    static void ouvrirVeille();
+    static void laisserPasserVeille();
+    static void taireVeille();
+    static void fermerVeille();
+
     // The game's own line for an asset file that cannot be read, why told
     // from the file itself, once per file for the whole run (the music is
     // opened again at each game). kind says what the file should hold:
@@ -71,6 +86,11 @@ class FiltreErreurs : public std::streambuf
     std::mutex m_verrou;
     std::string m_ligne;
     Retenue* m_retenue = nullptr;
+    const std::thread::id m_filPrincipal = std::this_thread::get_id();
+    bool m_veille = false;
+    // Written before the last verdict, and since.
+    std::string m_veilleAvant;
+    std::string m_veilleDepuis;
 };
 
 #endif

@@ -93,6 +93,11 @@ bool Plateforme::rouvrirAppareilAudio()
                             : sf::PlaybackDevice::setDeviceToDefault();
 }
 
+bool Plateforme::appareilAudioPeutRevenir()
+{
+    return sonMuetDemande() || appareilSystemePeutRevenir();
+}
+
 bool Plateforme::appareilAudioOuvert()
 {
     // The library's own fallback is its silent device, which it never counts

@@ -72,8 +72,9 @@ class Plateforme
 
     // Whether a sound device may be there to open: a cheap question for the
     // main loop, asked while the game has none, where opening one costs the
-    // audio library a round of every sound system it knows. True when the
-    // system cannot tell.
+    // audio library a round of every sound system it knows, and while the
+    // one it has seems to take no samples. True when the system cannot tell,
+    // and always for the silent device, which cannot go.
     static bool appareilAudioPeutRevenir();
 
     // The part of preparer that every system shares, the sound device asked
@@ -81,6 +82,9 @@ class Plateforme
     static void preparerSon();
 
   private:
+    // appareilAudioPeutRevenir's answer for the system's own devices.
+    static bool appareilSystemePeutRevenir();
+
     // Whether the system's window managers read a window's class and icon
     // only as they take the window in, when it is first shown.
     static const bool HABILLER_AVANT_PRISE;

@@ -202,7 +202,7 @@ void Plateforme::nommerFenetre(sf::WindowHandle fenetre)
     }
 }
 
-bool Plateforme::appareilAudioPeutRevenir()
+bool Plateforme::appareilSystemePeutRevenir()
 {
     // Not asked on Windows yet: what its audio service does when the default
     // device goes and comes back (it may move the sound by itself) is still

@@ -192,7 +192,7 @@ void Plateforme::preparer()
     preparerSon();
 }
 
-bool Plateforme::appareilAudioPeutRevenir()
+bool Plateforme::appareilSystemePeutRevenir()
 {
     // The sockets do not change during a run: told once.
     static bool inconnu = false;

@@ -94,12 +94,15 @@ RessourceManager::RessourceManager()
     if (!m_silence.loadFromSamples(silence.data(), silence.size(), 1, CADENCE_SILENCE,
                                    {sf::SoundChannel::Mono}))
         m_silence = sf::SoundBuffer();
+    // The library tells how it found its device, or why it found none: on
+    // some systems it complains of formats it tried and did not take even
+    // when the device opens and plays.
+    retenue.taire();
     if (detectionCourante()())
     {
         demarrerSon();
         return;
     }
-    retenue.taire();
     std::cerr << "zorlane: no audio device could be opened (no sound card, or no sound server "
                  "running); the game plays without sound\n";
 }
@@ -263,15 +266,32 @@ void RessourceManager::surveillerAppareil()
         chercherAppareil();
     else if (!appareilConnecte())
         perdreSon();
+    else if (m_poulsImmobile == 0)
+        poulsBattu();
+}
+
+void RessourceManager::poulsBattu()
+{
+    // What the library's thread said as the device opened, before the sound
+    // was first heard, tells how it opened; what it said before the last
+    // look, with the sound heard since, was not about its loss.
+    if (m_premierBattement)
+        FiltreErreurs::taireVeille();
+    else
+        FiltreErreurs::laisserPasserVeille();
+    m_premierBattement = false;
 }
 
 void RessourceManager::demarrerSon()
 {
     m_sonDisponible = true;
     m_attenteRetour = PERIODE_RETOUR;
-    m_placePouls = -1.f;
+    // The pulse starts again from its beginning.
+    m_placePouls = 0.f;
     m_poulsImmobile = 0;
+    m_premierBattement = true;
     m_ClockAppareil.restart();
+    FiltreErreurs::ouvrirVeille();
     if (!m_pouls && m_silence.getSampleCount() > 0)
     {
         m_pouls.emplace(m_silence);
@@ -288,6 +308,9 @@ void RessourceManager::demarrerSon()
 void RessourceManager::perdreSon()
 {
     m_sonDisponible = false;
+    // What the library's thread said of the device as it went, and what it
+    // says as it is stopped, is this line's cause.
+    FiltreErreurs::fermerVeille();
     FiltreErreurs::Retenue retenue;
     retenue.taire();
     m_BGM->stop();
@@ -315,6 +338,12 @@ void RessourceManager::chercherAppareil()
         m_attenteRetour = ATTENTE_APRES_ECHEC;
         return;
     }
+    // The audio library carries each player's settings over to the new
+    // device, reading them from the player as it was; one made while there
+    // was no device (the music's, when the game started without one) reads
+    // as all zeros, gain and distances alike, and would play mute. The
+    // music gets a player made on the device that is there now.
+    *m_BGM = sf::Music();
     demarrerSon();
     std::cerr << "zorlane: the audio device is back (the sound server or the device returned); "
                  "the game plays with sound again\n";
@@ -330,7 +359,14 @@ bool RessourceManager::appareilConnecte()
     const float place = m_pouls->getPlayingOffset().asSeconds();
     m_poulsImmobile = place == m_placePouls ? m_poulsImmobile + 1 : 0;
     m_placePouls = place;
-    return m_poulsImmobile < POULS_IMMOBILE;
+    if (m_poulsImmobile < POULS_IMMOBILE)
+        return true;
+    // A pulse that stands still while the system still offers a device is
+    // one that is slow to take it: a sound server's silent sink takes a new
+    // stream only at the end of its current block, up to two seconds long,
+    // and a busy machine starves the server. Only far longer is it a stream
+    // of ours that the server let go of.
+    return m_poulsImmobile < POULS_ORPHELIN && retourCourant()();
 }
 
 void RessourceManager::setConnexionSon(DetectionSon connexion)

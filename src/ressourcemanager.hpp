@@ -59,8 +59,10 @@ class RessourceManager
     // library tells nothing when its device goes (a sound server that stops
     // leaves it "started", taking no more samples), so the game keeps a
     // silent sound playing in a loop, its pulse, whose place moves only while
-    // the device takes samples: still at POULS_IMMOBILE looks in a row, the
-    // device is gone. The music and every effect are then stopped and one
+    // the device takes samples: still at POULS_IMMOBILE looks in a row while
+    // the system offers no device (the question below), or at POULS_ORPHELIN
+    // looks whatever it offers, the device is gone. The music and every
+    // effect are then stopped and one
     // line on stderr says so. Looks in a row, not a time: a game stopped by
     // its player's system (suspended, or a debugger) stops its audio thread
     // with it, and the first look after it proves nothing.
@@ -73,6 +75,7 @@ class RessourceManager
     void surveillerAppareil();
     static constexpr float PERIODE_APPAREIL = 0.25f;
     static constexpr int POULS_IMMOBILE = 6;
+    static constexpr int POULS_ORPHELIN = 24;
     static constexpr float PERIODE_RETOUR = 1.f;
     static constexpr float ATTENTE_APRES_ECHEC = 5.f;
 
@@ -100,6 +103,9 @@ class RessourceManager
   private:
     // Whether the pulse moved since the last look, or not for long.
     bool appareilConnecte();
+    // The pulse moved since the last look: the audio library's words since
+    // the device opened are judged (FiltreErreurs' watch).
+    void poulsBattu();
     // A device is there (at the start, or again): the pulse beats, and the
     // music the game wants plays.
     void demarrerSon();
@@ -130,8 +136,9 @@ class RessourceManager
     // The pulse: silence made here, played in a loop while there is sound.
     sf::SoundBuffer m_silence;
     std::optional<sf::Sound> m_pouls;
-    float m_placePouls = -1.f;
+    float m_placePouls = 0.f;
     int m_poulsImmobile = 0;
+    bool m_premierBattement = true;
 };
 
 #endif

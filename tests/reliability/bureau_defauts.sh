@@ -165,6 +165,19 @@ cpu_sur() {
     awk -v a="$a" -v b="$b" -v hz="$hz" -v s="$2" 'BEGIN { printf "%.1f", (b - a) * 100 / hz / s }'
 }
 
+# From the pause menu of play window $1, back to the start menu and out
+# through the outro: exit code 0; then the display ends.
+sortir_par_le_menu() {
+    cliquer "$1" "$POINT_RETOUR"
+    sleep 0.5
+    touche "$1" Escape
+    attendre_fenetre "$TITRE_OUTRO" toute 10 || fatal "no outro after Escape in the menu"
+    touche "$FENETRE" Escape
+    attendre_fin 15
+    [ "$CODE_FIN" = 0 ] && ok "exit code 0" || echec "exit code $CODE_FIN"
+    fin_ecran
+}
+
 son_perdu() {
     etape "the sound server killed during a game"
     scenario_bureau
@@ -217,14 +230,224 @@ son_perdu() {
     kill -0 "$jeu" 2>/dev/null && ok "the game plays on, silent" || fatal "the game ended"
     touche "$f" Escape
     sleep 0.3
-    cliquer "$f" "$POINT_RETOUR"
+    sortir_par_le_menu "$f"
+}
+
+# ------------------------------------------------- the sound server back
+
+# The desktop's sound is its server alone: ALSA is given no card (a machine
+# with one would have the game play to it while the server is away).
+SANS_CARTE=ALSA_CONFIG_PATH=$SOURCES/tests/support/alsa_sans_carte.conf
+
+# The game's lines so far that begin "zorlane: $1".
+lignes_jeu() { grep -c "^zorlane: $1" "$TMP/erreurs.log"; }
+PERDU="the audio device was lost"
+REVENU="the audio device is back"
+
+# Waits up to $4 seconds for the game's $2nd line beginning "zorlane: $1";
+# sets DELAI to the seconds from the time stamp $3 to when it was seen.
+DELAI=""
+attendre_ligne() {
+    local fin
+    fin=$(echeance "$4")
+    while avant_echeance "$fin"; do
+        if (($(lignes_jeu "$1") >= $2)); then
+            DELAI=$(duree "$3" "$EPOCHREALTIME")
+            return 0
+        fi
+        en_cours || fatal "the game ended"
+        sleep 0.05
+    done
+    return 1
+}
+
+# The same wait in the background, for a line that may come while the
+# scenario does something else: the moment it was seen goes into $TMP/vu.
+# GUETTEUR is the watcher, to wait for.
+GUETTEUR=""
+guetter_ligne() {
+    rm -f "$TMP/vu"
+    (attendre_ligne "$@" && echo "$EPOCHREALTIME" >"$TMP/vu") &
+    GUETTEUR=$!
+}
+
+# The CPU of the game ($JEU_PID) over 10 s in the pause menu, $1 saying when,
+# against $AVANT, the same measure before the server first went away, with
+# son_perdu's tolerance; printed into FIGURES too.
+JEU_PID=""
+AVANT=""
+FIGURES=()
+cpu_contre_avant() {
+    local c
+    c=$(cpu_sur "$JEU_PID" 10)
+    FIGURES+=("CPU $1: $c %")
+    awk -v a="$AVANT" -v b="$c" 'BEGIN { exit !(b <= 1.5 * a + 1) }' &&
+        ok "CPU in the pause menu $1: $c % of a core, within 1.5 times $AVANT %" ||
+        echec "CPU in the pause menu $1: $c % of a core, more than 1.5 times $AVANT %"
+}
+
+# The server goes away ($1: TERM, stopped; KILL, crashed), $2 saying how;
+# the game must say so in its $3rd "lost" line, and only then.
+perdre_serveur() {
+    local t
+    bureau_fin_enregistrement
+    t=$EPOCHREALTIME
+    bureau_pulse_fin "$1"
+    attendre_ligne "$PERDU" "$3" "$t" 20 || fatal "no line about the lost sound 20 s after the server $2"
+    FIGURES+=("lost line $DELAI s after the server $2")
+    ok "the server $2: the game says so $DELAI s later"
     sleep 0.5
+    (($(lignes_jeu "$PERDU") == $3)) && ok "one line says so" ||
+        echec "$(lignes_jeu "$PERDU") lines about the lost sound, not $3"
+    kill -0 "$JEU_PID" 2>/dev/null || fatal "the game ended with the sound server"
+}
+
+# The server comes back on the same socket, its sound recorded into
+# $TMP/$1.wav from before (bureau_pulse_revient), right after the command
+# that follows $2, if any; the game must say so in its $2nd "back" line. Sets
+# T_SERVEUR to when the socket opened.
+T_SERVEUR=""
+revenir_serveur() {
+    local fichier=$1 n=$2
+    shift 2
+    (($(lignes_jeu "$REVENU") == n - 1)) &&
+        ok "nothing said about the sound back while the server was away" ||
+        echec "the game said its sound was back while the server was away"
+    guetter_ligne "$REVENU" "$n" "$EPOCHREALTIME" 25
+    bureau_pulse_revient "$TMP/$fichier.wav" "$@" || fatal "the sound server does not start again"
+    T_SERVEUR=$PRISE_OUVERTE
+    wait "$GUETTEUR"
+    [ -s "$TMP/vu" ] || fatal "no line about the sound back 20 s after the server came back"
+    DELAI=$(duree "$T_SERVEUR" "$(cat "$TMP/vu")")
+    FIGURES+=("back line $DELAI s after the server came back")
+    ok "the server back: the game says so $DELAI s later"
+}
+
+# The music in the recording $TMP/$1.wav, which began at DEBUT_ENREGISTREMENT,
+# from the time stamp $2 on, and nothing before it (allowing $3 seconds):
+# sets DELAI to when it came after $2 (at most that, when the recording began
+# with it).
+musique_depuis() {
+    local depuis premier
+    depuis=$(duree "$DEBUT_ENREGISTREMENT" "$2")
+    premier=$(bureau_premier_son "$TMP/$1.wav")
+    DELAI=""
+    [ -n "$premier" ] || { echec "no music in the recording $1"; return 1; }
+    DELAI=$(duree "$depuis" "$premier")
+    vrai "$premier" '>=' "$(awk -v d="$depuis" -v m="$3" 'BEGIN { print d - m }')" &&
+        ok "silent until then" || echec "sound at $premier s in the recording, $DELAI s after it"
+    vrai "$premier" '>' 0 || DELAI="at most $DELAI"
+    ok "the music heard: $DELAI s after it"
+}
+
+# Twice in one game, the sound server goes away and comes back on its
+# socket: stopped during play and started again during play, then crashed in
+# the pause menu and started again there, where no music is wanted until play
+# resumes. The slowest snake walks the field for some fourteen seconds before
+# it reaches the wall it heads for, so the measures are made in the pause
+# menu, and the snake turns each time play resumes.
+son_revenu() {
+    etape "the sound server goes away and comes back, twice in one game"
+    exiger sox
+    scenario_bureau
+    preparer_dossier
+    bureau_enregistrer "$TMP/debut.wav" || fatal "the recording from the sound server does not start"
+    lancer --dans "$JOUER" --son serveur "$SANS_CARTE"
+    attendre_fenetre "$TITRE_JEU" toute 15 || fatal "no intro window"
+    local intro=$FENETRE f t
+    JEU_PID=$(processus_jeu) && [ -n "$JEU_PID" ] || fatal "the game's process is not found"
+    sleep 0.3
+    touche "$intro" Escape
+    attendre_fenetre "$TITRE_JEU" toute 10 "$intro" || fatal "no play window"
+    f=$FENETRE
+    sleep 0.5
+    t=$EPOCHREALTIME
+    cliquer "$f" "$POINT_COMMENCER"
+    ralentir "$f"
+    sleep 2
     touche "$f" Escape
-    attendre_fenetre "$TITRE_OUTRO" toute 10 || fatal "no outro after Escape in the menu"
-    touche "$FENETRE" Escape
-    attendre_fin 15
-    [ "$CODE_FIN" = 0 ] && ok "exit code 0" || echec "exit code $CODE_FIN"
-    fin_ecran
+    bureau_fin_enregistrement
+    musique_depuis debut "$t" 0.5
+    sleep 1
+    AVANT=$(cpu_sur "$JEU_PID" 10)
+    ok "CPU in the pause menu with the sound server: $AVANT % of a core"
+    FIGURES+=("CPU before: $AVANT %")
+
+    etape "stopped during play, started again during play"
+    touche "$f" Escape
+    sleep 0.3
+    perdre_serveur TERM stopped 1
+    touche "$f" Escape
+    sleep 1
+    cpu_contre_avant "with the server away"
+    # Play resumes, the snake turned, as the server comes back.
+    revenir_serveur retour1 1 touche "$f" Escape Down
+    sleep 3
+    touche "$f" Escape
+    bureau_fin_enregistrement
+    musique_depuis retour1 "$T_SERVEUR" 0.3
+    FIGURES+=("music $DELAI s after the server came back")
+    sleep 1
+    cpu_contre_avant "with the server back"
+
+    etape "crashed in the pause menu, started again there, play resumed"
+    perdre_serveur KILL crashed 2
+    sleep 1
+    cpu_contre_avant "with the server away again"
+    revenir_serveur retour2 2
+    cpu_contre_avant "with the server back again"
+    t=$EPOCHREALTIME
+    touche "$f" Escape Left
+    sleep 3
+    touche "$f" Escape
+    bureau_fin_enregistrement
+    musique_depuis retour2 "$t" 0.3
+    FIGURES+=("music $DELAI s after play resumed")
+
+    local n
+    n=$(wc -l <"$TMP/erreurs.log")
+    ((n == 4)) && ok "four lines on stderr in all, one per change" || echec "$n lines on stderr"
+    [ "$(sed 's/^zorlane: the audio device \(was lost\|is back\).*/\1/' "$TMP/erreurs.log" | paste -sd,)" = \
+        "was lost,is back,was lost,is back" ] || echec "the lines do not alternate lost and back"
+    montrer_jeu
+    etape "figures: ${FIGURES[*]/%/;}"
+    sortir_par_le_menu "$f"
+}
+
+# No sound server yet when the game starts (nor a sound card): one line; the
+# desktop's server starts while the start menu shows, and the sound is taken,
+# silent until play starts its music.
+son_tardif() {
+    etape "no sound server at the start, one comes during the game"
+    exiger sox
+    scenario_bureau
+    bureau_pulse_fin
+    preparer_dossier
+    lancer --dans "$JOUER" --son aucun PULSE_SERVER="$PULSE_SERVER"
+    attendre_fenetre "$TITRE_JEU" toute 15 || fatal "no intro window"
+    local intro=$FENETRE f t
+    JEU_PID=$(processus_jeu) && [ -n "$JEU_PID" ] || fatal "the game's process is not found"
+    sleep 0.3
+    touche "$intro" Escape
+    attendre_fenetre "$TITRE_JEU" toute 10 "$intro" || fatal "no play window"
+    f=$FENETRE
+    [ "$(wc -l <"$TMP/erreurs.log")" = 1 ] && [ "$(lignes_jeu "no audio device")" = 1 ] &&
+        ok "one line: $(head -n 1 "$TMP/erreurs.log")" || echec "not one line about no sound device"
+    revenir_serveur tardif 1
+    sleep 1.5
+    t=$EPOCHREALTIME
+    cliquer "$f" "$POINT_COMMENCER"
+    ralentir "$f"
+    sleep 3
+    touche "$f" Escape
+    bureau_fin_enregistrement
+    musique_depuis tardif "$t" 0.3
+    FIGURES+=("music $DELAI s after play started")
+    [ "$(wc -l <"$TMP/erreurs.log")" = 2 ] && ok "two lines on stderr in all" ||
+        echec "$(wc -l <"$TMP/erreurs.log") lines on stderr"
+    montrer_jeu
+    etape "figures: ${FIGURES[*]/%/;}"
+    sortir_par_le_menu "$f"
 }
 
 # ------------------------------------------------------- stderr line counts
@@ -276,6 +499,8 @@ for s in "$@"; do
     case "$s" in
     ecrans) ecrans ;;
     son_perdu) son_perdu ;;
+    son_revenu) son_revenu ;;
+    son_tardif) son_tardif ;;
     lignes) lignes ;;
     *) fatal "unknown scenario $s" ;;
     esac

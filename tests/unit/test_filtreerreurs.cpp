@@ -10,6 +10,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <thread>
 
 namespace
 {
@@ -184,6 +185,48 @@ TEST(FiltreErreurs, HeldLinesPassOnUnlessDropped)
         }
         EXPECT_EQ(sortie.str(), c.attendu);
     }
+}
+
+// The audio device's own thread writes as the device fails; the game's
+// verdict comes at its next looks and decides whether those lines pass.
+TEST(FiltreErreurs, AWatchKeepsOtherThreadsLinesForTheGamesVerdict)
+{
+    const auto depuisUnAutreFil = [](const char* ligne)
+    { std::thread([ligne] { sf::err() << ligne << std::endl; }).join(); };
+    std::ostringstream sortie;
+    {
+        FiltreErreurs filtre(sortie);
+        FiltreErreurs::ouvrirVeille();
+        depuisUnAutreFil("opening");
+        FiltreErreurs::taireVeille();
+        EXPECT_EQ(sortie.str(), "") << "how the device opened, once it plays";
+
+        depuisUnAutreFil("a buffer");
+        {
+            FiltreErreurs::Retenue retenue;
+            retenue.taire();
+            depuisUnAutreFil("during a hold of the game's");
+        }
+        sf::err() << "main" << std::endl;
+        EXPECT_EQ(sortie.str(), "main\n") << "the main thread's lines never wait";
+        FiltreErreurs::laisserPasserVeille();
+        EXPECT_EQ(sortie.str(), "main\n") << "written since the last look: may be a loss";
+        FiltreErreurs::laisserPasserVeille();
+        EXPECT_EQ(sortie.str(), "main\na buffer\nduring a hold of the game's\n");
+
+        depuisUnAutreFil("device invalidated");
+        FiltreErreurs::laisserPasserVeille();
+        FiltreErreurs::fermerVeille();
+        depuisUnAutreFil("after the watch");
+        EXPECT_EQ(sortie.str(), "main\na buffer\nduring a hold of the game's\nafter the watch\n")
+            << "what led to the loss is dropped with it";
+
+        FiltreErreurs::ouvrirVeille();
+        depuisUnAutreFil("at the end");
+    }
+    EXPECT_EQ(sortie.str(),
+              "main\na buffer\nduring a hold of the game's\nafter the watch\nat the end\n")
+        << "what waits when the game ends passes";
 }
 
 TEST(FiltreErreurs, GivesTheErrorStreamBackWhenDestroyed)

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <thread>
 
 namespace
@@ -12,6 +14,15 @@ namespace
 const char* const IMAGE = "data\\graphics\\window\\bouton.png";
 const char* const SON = "data\\sounds\\croc.wav";
 const char* const MUSIQUE = "data\\sounds\\bgm.ogg";
+
+// The audio device plays in real time: wait for a player or the music to
+// reach a state, without a fixed sleep.
+template <typename Condition> bool attendre(Condition condition)
+{
+    for (int i = 0; i < 200 && !condition(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return condition();
+}
 
 class RessourceManagerTest : public ::testing::Test
 {
@@ -21,15 +32,6 @@ class RessourceManagerTest : public ::testing::Test
         DossierDonnees::image(IMAGE, 20, 10);
         DossierDonnees::son(SON, 0.05f);
         DossierDonnees::son(MUSIQUE, 3.f, 220.f);
-    }
-
-    // The audio device plays in real time: wait for a player or the music to
-    // reach a state, without a fixed sleep.
-    template <typename Condition> static bool attendre(Condition condition)
-    {
-        for (int i = 0; i < 200 && !condition(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return condition();
     }
 
     DossierDonnees m_dossier;
@@ -184,7 +186,20 @@ class AppareilPerdu : public ::testing::Test
     {
         RessourceManager::setConnexionSon({});
         RessourceManager::setDetectionSon({});
+        RessourceManager::setRetourSon({});
         Horloge::utiliserTempsReel();
+    }
+
+    // Frames at 60 a second over that many seconds of the hand-driven clock,
+    // the manager looking at its device in each, as the game's loop does.
+    static void jouer(RessourceManager& m, double secondes)
+    {
+        const long trames = std::lround(secondes * 60);
+        for (long i = 0; i < trames; ++i)
+        {
+            Horloge::avancer(1.0 / 60);
+            m.surveillerAppareil();
+        }
     }
 };
 
@@ -202,20 +217,13 @@ TEST_F(AppareilPerdu, SilencesEverythingAndSaysSoOnceAskingAFewTimesASecond)
             ++questions;
             return connecte;
         });
+    // No device comes back here.
+    RessourceManager::setRetourSon([] { return false; });
     {
         RessourceManager m;
         m.changerBGM(MUSIQUE);
         m.joueSon(SON);
-        // A second of frames at 60 per second.
-        const auto uneSeconde = [&m]
-        {
-            for (int i = 0; i < 60; ++i)
-            {
-                Horloge::avancer(1.0 / 60);
-                m.surveillerAppareil();
-            }
-        };
-        uneSeconde();
+        jouer(m, 1.0);
         EXPECT_GE(questions, 3);
         EXPECT_LE(questions, 4);
         EXPECT_TRUE(m.sonDisponible());
@@ -223,7 +231,7 @@ TEST_F(AppareilPerdu, SilencesEverythingAndSaysSoOnceAskingAFewTimesASecond)
 
         connecte = false;
         ::testing::internal::CaptureStderr();
-        uneSeconde();
+        jouer(m, 1.0);
         const std::string sortie = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(sortie.find("zorlane: the audio device was lost"), 0u) << sortie;
         EXPECT_EQ(std::count(sortie.begin(), sortie.end(), '\n'), 1) << sortie;
@@ -232,16 +240,297 @@ TEST_F(AppareilPerdu, SilencesEverythingAndSaysSoOnceAskingAFewTimesASecond)
         ASSERT_EQ(m.getSons().size(), 1u);
         EXPECT_EQ(m.getSons()[0]->getStatus(), sf::Sound::Status::Stopped);
 
-        // Nothing plays again, and the question is not asked any more.
+        // Until a device may be there, nothing plays again, and the lost
+        // device is not looked at any more.
         const int questionsALaPerte = questions;
         m.reprendreBGM();
         m.changerBGM(MUSIQUE);
         EXPECT_TRUE(m.joueSon(SON));
-        uneSeconde();
+        jouer(m, 3.0);
         EXPECT_EQ(m.getBGM().getStatus(), sf::Music::Status::Stopped);
         EXPECT_EQ(m.getSons()[0]->getStatus(), sf::Sound::Status::Stopped);
         EXPECT_EQ(questions, questionsALaPerte);
     }
+}
+
+// The device comes back. The three questions are answered by a sound system
+// of the test's (the device opening again is the real one: the tests' silent
+// device), which counts how often the manager asks.
+class AppareilRevenu : public AppareilPerdu
+{
+  protected:
+    AppareilRevenu()
+    {
+        DossierDonnees::son(SON, 3.f);
+        DossierDonnees::son(MUSIQUE, 3.f, 220.f);
+        DossierDonnees::son(AUTRE_MUSIQUE, 3.f, 330.f);
+        Horloge::utiliserTempsManuel();
+        RessourceManager::setConnexionSon([this] { return m_connecte; });
+        RessourceManager::setRetourSon(
+            [this]
+            {
+                ++m_questionsRetour;
+                return m_peutRevenir;
+            });
+        RessourceManager::setDetectionSon(
+            [this]
+            {
+                ++m_ouvertures;
+                return m_ouvre;
+            });
+    }
+
+    // Frames as jouer does, until the condition holds, for at most that many
+    // seconds; the seconds they took.
+    template <typename Condition>
+    static double jouerJusqua(RessourceManager& m, Condition condition, double auPlus)
+    {
+        long trames = 0;
+        for (; trames < std::lround(auPlus * 60) && !condition(); ++trames)
+        {
+            Horloge::avancer(1.0 / 60);
+            m.surveillerAppareil();
+        }
+        return static_cast<double>(trames) / 60;
+    }
+
+    // The device stops taking samples; the manager finds out at its next look.
+    void perdre(RessourceManager& m)
+    {
+        m_connecte = false;
+        m_peutRevenir = false;
+        const double duree = jouerJusqua(
+            m, [&] { return !m.sonDisponible(); }, 1.0);
+        ASSERT_FALSE(m.sonDisponible());
+        EXPECT_LE(duree, RessourceManager::PERIODE_APPAREIL + 1.5 / 60);
+    }
+
+    // The system has a device again; the manager takes it within its wait
+    // (auPlus: the wait in force, a second unless a try failed).
+    void revenir(RessourceManager& m, double auPlus = RessourceManager::PERIODE_RETOUR)
+    {
+        m_connecte = true;
+        m_peutRevenir = true;
+        m_ouvre = true;
+        const double duree = jouerJusqua(
+            m, [&] { return m.sonDisponible(); }, auPlus + 1);
+        ASSERT_TRUE(m.sonDisponible());
+        EXPECT_LE(duree, auPlus + 1.5 / 60);
+    }
+
+    // The music plays from its beginning: the tests' device plays in real
+    // time, and the music had played longer than this before the loss.
+    static void depuisLeDebut(const sf::Music& musique)
+    {
+        EXPECT_EQ(musique.getStatus(), sf::Music::Status::Playing);
+        EXPECT_LT(musique.getPlayingOffset(), sf::milliseconds(250));
+    }
+
+    // Waits, in real time, for the music to be well into its track.
+    void bienEngagee(const sf::Music& musique)
+    {
+        ASSERT_TRUE(attendre([&] { return musique.getPlayingOffset() > DEJA_JOUE; }));
+    }
+
+    static std::vector<std::string> lignes(const std::string& sortie)
+    {
+        std::vector<std::string> resultat;
+        std::istringstream flux(sortie);
+        for (std::string ligne; std::getline(flux, ligne);)
+            resultat.push_back(ligne);
+        return resultat;
+    }
+
+    static int enJeu(const RessourceManager& m)
+    {
+        return static_cast<int>(std::count_if(
+            m.getSons().begin(), m.getSons().end(),
+            [](const auto& son) { return son->getStatus() == sf::Sound::Status::Playing; }));
+    }
+
+    static constexpr const char* AUTRE_MUSIQUE = "data\\sounds\\bgmcortex.ogg";
+    static constexpr sf::Time DEJA_JOUE = sf::milliseconds(400);
+    static constexpr const char* PERDU = "zorlane: the audio device was lost";
+    static constexpr const char* REVENU = "zorlane: the audio device is back";
+
+    DossierDonnees m_dossier;
+    bool m_connecte = true;
+    bool m_peutRevenir = false;
+    bool m_ouvre = true;
+    int m_questionsRetour = 0;
+    int m_ouvertures = 0;
+};
+
+TEST_F(AppareilRevenu, EachReturnSaysSoOnceRestartsTheMusicAndDropsTheMissedEffects)
+{
+    RessourceManager m;
+    const sf::Music& musique = m.getBGM();
+    m.changerBGM(MUSIQUE);
+    for (int fois = 1; fois <= 2; ++fois)
+    {
+        SCOPED_TRACE("loss " + std::to_string(fois));
+        // An effect still playing when the device goes.
+        ASSERT_TRUE(m.joueSon(SON));
+        bienEngagee(musique);
+        const std::size_t lecteurs = m.getSons().size();
+
+        ::testing::internal::CaptureStderr();
+        perdre(m);
+        // A pickup's bite in the silence.
+        EXPECT_TRUE(m.joueSon(SON));
+        // While the system has nothing, it is asked once a second and the
+        // device is not tried.
+        const int questions = m_questionsRetour;
+        const int ouvertures = m_ouvertures;
+        jouer(m, 3.0);
+        EXPECT_FALSE(m.sonDisponible());
+        EXPECT_GE(m_questionsRetour - questions, 2);
+        EXPECT_LE(m_questionsRetour - questions, 3);
+        EXPECT_EQ(m_ouvertures, ouvertures);
+        revenir(m);
+        // More looks on the device that came back change nothing.
+        jouer(m, 2.0);
+        const std::string sortie = ::testing::internal::GetCapturedStderr();
+
+        const std::vector<std::string> dites = lignes(sortie);
+        ASSERT_EQ(dites.size(), 2u) << sortie;
+        EXPECT_EQ(dites[0].find(PERDU), 0u) << sortie;
+        EXPECT_EQ(dites[1].find(REVENU), 0u) << sortie;
+        EXPECT_TRUE(m.sonDisponible());
+        depuisLeDebut(musique);
+        // The effect cut by the loss stays cut, and the one that fell in the
+        // silence never plays: no player was even made for it.
+        EXPECT_EQ(m.getSons().size(), lecteurs);
+        EXPECT_EQ(enJeu(m), 0);
+        // The next bite is heard.
+        EXPECT_TRUE(m.joueSon(SON));
+        EXPECT_EQ(enJeu(m), 1);
+    }
+}
+
+// What the game wants at the return is what it asked for last, whatever it
+// asked for in the silence: the music of the mode in force, none in the pause
+// menu, until play resumes; and always from its beginning.
+TEST_F(AppareilRevenu, TheMusicThatComesBackIsTheOneThePlayWantsNow)
+{
+    struct Cas
+    {
+        const char* quoi;
+        void (*avant)(RessourceManager&);
+        void (*pendant)(RessourceManager&);
+        const char* musique;
+        bool joue;
+    };
+    const Cas cas[] = {
+        {"the pause menu opens in the silence", [](RessourceManager&) {},
+         [](RessourceManager& m) { m.pauseBGM(); }, MUSIQUE, false},
+        {"the game was in its pause menu", [](RessourceManager& m) { m.pauseBGM(); },
+         [](RessourceManager&) {}, MUSIQUE, false},
+        {"play resumes in the silence", [](RessourceManager& m) { m.pauseBGM(); },
+         [](RessourceManager& m) { m.reprendreBGM(); }, MUSIQUE, true},
+        {"a pickup switches the mode in the silence", [](RessourceManager&) {},
+         [](RessourceManager& m) { m.changerBGM(AUTRE_MUSIQUE); }, AUTRE_MUSIQUE, true},
+        {"the game ends and another starts in the silence", [](RessourceManager&) {},
+         [](RessourceManager& m)
+         {
+             m.pauseBGM();
+             m.changerBGM(MUSIQUE);
+         },
+         MUSIQUE, true},
+    };
+    for (const Cas& c : cas)
+    {
+        SCOPED_TRACE(c.quoi);
+        ::testing::internal::CaptureStderr();
+        {
+            RessourceManager m;
+            const sf::Music& musique = m.getBGM();
+            m.changerBGM(MUSIQUE);
+            bienEngagee(musique);
+            c.avant(m);
+            perdre(m);
+            c.pendant(m);
+            revenir(m);
+            EXPECT_EQ(m.getCheminBGM(), c.musique);
+            if (c.joue)
+                depuisLeDebut(musique);
+            else
+                EXPECT_NE(musique.getStatus(), sf::Music::Status::Playing);
+            // Out of the pause menu, the music starts over rather than
+            // resuming where the lost device left it.
+            m.reprendreBGM();
+            depuisLeDebut(musique);
+        }
+        ::testing::internal::GetCapturedStderr();
+    }
+}
+
+TEST_F(AppareilRevenu, ADeviceThatComesAfterTheStartIsTaken)
+{
+    m_ouvre = false;
+    ::testing::internal::CaptureStderr();
+    RessourceManager m;
+    EXPECT_FALSE(m.sonDisponible());
+    // Play starts in silence, a pickup bites.
+    m.changerBGM(MUSIQUE);
+    EXPECT_TRUE(m.joueSon(SON));
+    jouer(m, 3.0);
+    EXPECT_GE(m_questionsRetour, 2);
+    EXPECT_LE(m_questionsRetour, 3);
+    EXPECT_EQ(m_ouvertures, 1) << "only the start's look at the device";
+    revenir(m);
+    const std::vector<std::string> dites = lignes(::testing::internal::GetCapturedStderr());
+
+    ASSERT_EQ(dites.size(), 2u);
+    EXPECT_NE(dites[0].find("zorlane: no audio device"), std::string::npos) << dites[0];
+    EXPECT_EQ(dites[1].find(REVENU), 0u) << dites[1];
+    depuisLeDebut(m.getBGM());
+    EXPECT_TRUE(m.getSons().empty());
+    EXPECT_TRUE(m.joueSon(SON));
+    EXPECT_EQ(enJeu(m), 1);
+
+    // The device that came is watched like one found at the start.
+    ::testing::internal::CaptureStderr();
+    perdre(m);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr().find(PERDU), 0u);
+    EXPECT_EQ(m.getBGM().getStatus(), sf::Music::Status::Stopped);
+}
+
+// A system that says a device may be there, but none opens (a sound server
+// that answers without a device to give): tried again only after a while,
+// and nothing said until one opens.
+TEST_F(AppareilRevenu, ADeviceThatDoesNotOpenIsTriedAgainOnlyAfterAWhile)
+{
+    RessourceManager m;
+    m.changerBGM(MUSIQUE);
+    ::testing::internal::CaptureStderr();
+    perdre(m);
+    m_peutRevenir = true;
+    m_ouvre = false;
+    const int ouvertures = m_ouvertures;
+    EXPECT_LE(jouerJusqua(
+                  m, [&] { return m_ouvertures > ouvertures; }, 3.0),
+              RessourceManager::PERIODE_RETOUR + 1.5 / 60);
+    const int questions = m_questionsRetour;
+    jouer(m, RessourceManager::ATTENTE_APRES_ECHEC - 0.1);
+    EXPECT_EQ(m_questionsRetour, questions);
+    EXPECT_EQ(m_ouvertures, ouvertures + 1);
+    jouer(m, 0.2);
+    EXPECT_EQ(m_ouvertures, ouvertures + 2);
+    EXPECT_FALSE(m.sonDisponible());
+    EXPECT_EQ(m.getBGM().getStatus(), sf::Music::Status::Stopped);
+
+    revenir(m, RessourceManager::ATTENTE_APRES_ECHEC);
+    const std::vector<std::string> dites = lignes(::testing::internal::GetCapturedStderr());
+    ASSERT_EQ(dites.size(), 2u);
+    EXPECT_EQ(dites[0].find(PERDU), 0u) << dites[0];
+    EXPECT_EQ(dites[1].find(REVENU), 0u) << dites[1];
+    depuisLeDebut(m.getBGM());
+    // The next loss is looked after once a second again.
+    ::testing::internal::CaptureStderr();
+    perdre(m);
+    revenir(m);
+    ::testing::internal::GetCapturedStderr();
 }
 
 // On a device that takes what the game plays (the tests' silent one), the
