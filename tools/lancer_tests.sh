@@ -10,9 +10,12 @@ debut=$(date +%s)
 paralleles=()
 [ -n "${JOBS:-}" ] && paralleles=(-j "$JOBS")
 
-# The sanitizer build's tests in the background, their report kept for the end.
+# The sanitizer build's tests in the background, their report kept for the
+# end; at a lower priority, since they wait for what they check, while the
+# scenarios beside them press keys on a schedule. The two cores take three
+# games at once and this one beside them: the full preset's jobs.
 journal_asan=build/asan-tests.log
-ctest --preset asan >"$journal_asan" 2>&1 &
+nice -n 10 ctest --preset asan >"$journal_asan" 2>&1 &
 pid_asan=$!
 
 if [ -n "${JOBS:-}" ]; then
