@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test, installing what they need, then the
-# Windows build's under Wine, then (as root) the same on Debian 13 in a root
-# of its own. The tests start their own virtual displays and play sound on a
-# silent device, so neither a screen nor a sound card is needed or used.
+# Windows build's under Wine, then (as root) the same on Debian 13 and on
+# Debian testing, each in a root of its own. The tests start their own
+# virtual displays and play sound on a silent device, so neither a screen
+# nor a sound card is needed or used.
 # Prints its wall time at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,13 +29,12 @@ bash tools/lancer_tests.sh || code=$?
 code_windows=0
 bash tools/windows.sh || code_windows=$?
 ((code_windows == 0 || code_windows == 77)) || code=1
-# The Debian 13 stage: the game and its tests built and run again on Debian
-# 13's libraries and tools, in a root of its own (tools/debian.sh). It tells
-# itself skipped (77), in one line, without root and on Debian 13, where
-# this run is that stage. Debian testing's stage (tools/debian.sh testing)
-# runs by hand for now: its ImageMagick 7.1.2 counts the screens' differences
-# otherwise than the scenarios' thresholds were set with.
-for release in trixie; do
+# The Debian 13 and Debian testing stages: the game and its tests built and
+# run again on that release's libraries and tools, in a root of its own
+# (tools/debian.sh). Each tells itself skipped (77), in one line, without
+# root and on its own release, where this run is that stage; testing's also
+# on a day its archive cannot give the packages.
+for release in trixie testing; do
     code_release=0
     bash tools/debian.sh "$release" || code_release=$?
     ((code_release == 0 || code_release == 77)) || code=1

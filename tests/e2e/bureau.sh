@@ -120,7 +120,7 @@ ecoule=""
 precedent=$focus
 for i in $(seq 12); do
     masquer "$TMP/rafale$i.ppm" "$TMP/masquee.ppm"
-    n=$(compare -metric AE -fuzz 5% "$TMP/masquee.ppm" "$TMP/pause.ppm" null: 2>&1)
+    n=$(pixels_differents "$TMP/masquee.ppm" "$TMP/pause.ppm")
     if vrai "$(pourcentage "$n")" '<' 1; then
         ecoule="between $precedent and $(cat "$TMP/instant$i") s"
         break

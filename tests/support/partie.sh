@@ -92,19 +92,26 @@ composer_ecrans() {
     masquer_statistiques "$2/statistiques.ppm" "$2/statistiques.ppm"
 }
 
-# The share of the window's pixels, in percent, that $1 (a pixel count) makes.
-# ImageMagick 7 follows the count with its share in brackets, and counts
-# partly differing pixels in fractions: the first figure is the count.
+# How many pixels of the pictures $1 and $2 differ by more than 5% (fuzz):
+# counted on the mask of those pixels that compare draws, since ImageMagick 7
+# weighs each pixel of its AE count by how much it differs.
+pixels_differents() {
+    # compare's exit code says only whether they differ.
+    { compare -fuzz 5% -compose src -highlight-color white -lowlight-color black \
+        "$1" "$2" pgm:- 2>/dev/null || true; } | convert - -format '%[fx:round(mean*w*h)]' info: 2>/dev/null
+}
+
+# The share of the window's pixels, in percent, that $1 (a pixel count) makes:
+# 100 when it is not a count (a comparison that failed).
 pourcentage() {
     awk -v n="$1" -v p="$ECRAN_PIXELS" 'BEGIN {
-        split(n, f, " ")
-        if (f[1] != "" && f[1] == f[1] + 0) printf "%.2f", f[1] * 100 / p; else print 100 }'
+        if (n != "" && n == n + 0) printf "%.2f", n * 100 / p; else print 100 }'
 }
 
 # The screens $1 and $2 differ in more than $3% of their pixels.
 distincts() {
     local n
-    n=$(compare -metric AE -fuzz 5% "$TMP/$1.ppm" "$TMP/$2.ppm" null: 2>&1)
+    n=$(pixels_differents "$TMP/$1.ppm" "$TMP/$2.ppm")
     vrai "$(pourcentage "$n")" '>' "$3" ||
         fatal "the $1 and $2 screens differ in only $n pixels: too alike to tell apart"
 }
@@ -129,7 +136,7 @@ comparer() {
     else
         masquer "$CAPTURE" "$masquee"
     fi
-    n=$(compare -metric AE -fuzz 5% "$masquee" "$TMP/$2.ppm" null: 2>&1)
+    n=$(pixels_differents "$masquee" "$TMP/$2.ppm")
     ECART=$(pourcentage "$n")
 }
 
