@@ -62,10 +62,11 @@ class RessourceManager
     // the device takes samples: still at POULS_IMMOBILE looks in a row while
     // the system offers no device (the question below), or at POULS_ORPHELIN
     // looks whatever it offers, the device is gone. The music and every
-    // effect are then stopped and one
-    // line on stderr says so. Looks in a row, not a time: a game stopped by
-    // its player's system (suspended, or a debugger) stops its audio thread
-    // with it, and the first look after it proves nothing.
+    // effect are then stopped and one line on stderr says so, the audio
+    // library's own words about it dropped (FiltreErreurs' watch). Looks in
+    // a row, not a time: a game stopped by its player's system (suspended,
+    // or a debugger) stops its audio thread with it, and the first look
+    // after it proves nothing.
     // Without a device (lost, or none at the start), it asks the system every
     // PERIODE_RETOUR seconds whether one may be there (a cheap question, no
     // thread kept waiting), and only then opens the device again: a try costs

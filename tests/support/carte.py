@@ -90,7 +90,7 @@ def main():
     fichiers_cites = set()
 
     for nom in cites:
-        est_fichier = "/" in nom or re.search(r"\.(cpp|hpp|sh|py|md)$", nom)
+        est_fichier = "/" in nom or re.search(r"\.(cpp|hpp|sh|py|md|json|xml|conf)$", nom)
         if nom.split(".")[0] in FAMILLES and "." in nom and " " not in nom and not est_fichier:
             if not any(motif(nom).match(t) for t in tests):
                 manques.append(f"test {nom}: no ctest entry matches it")
