@@ -76,6 +76,7 @@ for i in $(seq 1 "$runs"); do
     [ "$code" = 0 ] || resultat="red (exit code $code)"
     ligne="run $i/$runs, $version, $etat: $resultat; Debian 12 part $(duree tests "$journal") s,"
     ligne+=" Windows $(duree 'Windows stage' "$journal") s, Debian 13 $(duree 'Debian 13 stage' "$journal") s,"
+    ligne+=" Debian testing $(duree 'Debian testing stage' "$journal") s,"
     entier=$(duree 'test command' "$journal")
     [ "$entier" = - ] && entier=$((fin - debut))
     ligne+=" whole $entier s; $journal"
