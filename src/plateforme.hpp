@@ -65,9 +65,11 @@ class Plateforme
     // while one lives.
     static bool appareilAudioOuvert();
 
-    // Opens the sound device the player asked for again (the system's
-    // default, or the silent one), letting go of the one the library held;
-    // the library's own audio objects follow. True when it opened.
+    // Chooses the sound device the player asked for (the system's default,
+    // or the silent one) for the library to open with its next audio object.
+    // While audio objects live it opens it again in place, which the game
+    // never asks for (a failure there leaves the library a closed engine,
+    // RessourceManager::chercherAppareil). False when that failed.
     static bool rouvrirAppareilAudio();
 
     // Whether a sound device may be there to open: a cheap question for the

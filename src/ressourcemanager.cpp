@@ -89,7 +89,7 @@ RessourceManager::RessourceManager()
     // Without a device every call the audio library makes fails, and it says
     // so: the game's one line stands for all of them.
     FiltreErreurs::Retenue retenue;
-    m_BGM = std::make_unique<sf::Music>();
+    m_BGM.emplace();
     const std::vector<std::int16_t> silence(ECHANTILLONS_SILENCE, 0);
     if (!m_silence.loadFromSamples(silence.data(), silence.size(), 1, CADENCE_SILENCE,
                                    {sf::SoundChannel::Mono}))
@@ -332,18 +332,28 @@ void RessourceManager::chercherAppareil()
     // it lets go of the device that was lost.
     FiltreErreurs::Retenue retenue;
     retenue.taire();
-    if (!Plateforme::rouvrirAppareilAudio() || !detectionCourante()())
+    // Every player is let go before the device is tried: with the last one
+    // the audio library closes its device whole, and the first one made
+    // again opens a device from nothing. Asked to open one again in place,
+    // while players hold it, the library closes its engine first, and where
+    // the new device then fails to open (a server that takes connections
+    // but gives no device, an ALSA device listed but not there) it keeps
+    // the closed engine, hands it to the players, and closes it once more
+    // at the next try: memory freed twice. Players made on the new device
+    // also play at their own settings, where the library's reopening in
+    // place reads those of a player made without a device as zeros (the
+    // music's, when the game started without sound), which plays mute.
+    m_pouls.reset();
+    m_Sound.clear();
+    m_BGM.reset();
+    const bool choisi = Plateforme::rouvrirAppareilAudio();
+    m_BGM.emplace();
+    if (!choisi || !detectionCourante()())
     {
         // A server that answers but gives no device: not worth a try each second.
         m_attenteRetour = ATTENTE_APRES_ECHEC;
         return;
     }
-    // The audio library carries each player's settings over to the new
-    // device, reading them from the player as it was; one made while there
-    // was no device (the music's, when the game started without one) reads
-    // as all zeros, gain and distances alike, and would play mute. The
-    // music gets a player made on the device that is there now.
-    *m_BGM = sf::Music();
     demarrerSon();
     std::cerr << "zorlane: the audio device is back (the sound server or the device returned); "
                  "the game plays with sound again\n";

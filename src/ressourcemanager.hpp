@@ -121,8 +121,9 @@ class RessourceManager
     std::vector<sf::SoundBuffer*> m_SoundBuffer;
     std::vector<std::unique_ptr<sf::Sound>> m_Sound;
     // Made in the constructor, where the audio library's complaints about a
-    // missing device can be held back: the first audio object opens the device.
-    std::unique_ptr<sf::Music> m_BGM;
+    // missing device can be held back: the first audio object opens the
+    // device. Made anew, in the same place, at each try of a device.
+    std::optional<sf::Music> m_BGM;
     std::string m_cheminBGM;
     // What the stream holds (empty once the device is lost: it starts again),
     // and whether it opened.

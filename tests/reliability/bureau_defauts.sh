@@ -414,6 +414,65 @@ son_revenu() {
     sortir_par_le_menu "$f"
 }
 
+# The sound server crashed, and its socket then taken by something that
+# takes connections and speaks no sound server's protocol (a socket kept by
+# the session's service manager while the server it starts fails, say): the
+# game tries the device at each answer, in vain, for longer than two tries
+# take, and plays on silent with its one line; the real server back on the
+# socket, the sound comes back with the second line.
+son_imposteur() {
+    etape "the sound server's socket taken by something that is no sound server"
+    exiger sox python3
+    scenario_bureau
+    preparer_dossier
+    lancer --dans "$JOUER" --son serveur "$SANS_CARTE"
+    attendre_fenetre "$TITRE_JEU" toute 15 || fatal "no intro window"
+    local intro=$FENETRE f t prise=$BUREAU/pulse/native imposteur
+    JEU_PID=$(processus_jeu) && [ -n "$JEU_PID" ] || fatal "the game's process is not found"
+    sleep 0.3
+    touche "$intro" Escape
+    attendre_fenetre "$TITRE_JEU" toute 10 "$intro" || fatal "no play window"
+    f=$FENETRE
+    sleep 0.5
+    cliquer "$f" "$POINT_COMMENCER"
+    ralentir "$f"
+    sleep 1
+    touche "$f" Escape
+    perdre_serveur KILL crashed 1
+    python3 -c '
+import os, socket, sys
+chemin = sys.argv[1]
+if os.path.exists(chemin):
+    os.unlink(chemin)
+prise = socket.socket(socket.AF_UNIX)
+prise.bind(chemin)
+prise.listen(16)
+while True:
+    prise.accept()[0].close()
+' "$prise" &
+    imposteur=$!
+    BUREAU_PIDS+=("$imposteur")
+    sleep 12
+    kill -0 "$JEU_PID" 2>/dev/null && ok "the game plays on through tries in vain" ||
+        fatal "the game ended while the socket answered in vain"
+    [ "$(wc -l <"$TMP/erreurs.log")" = 1 ] && ok "still its one line on stderr" ||
+        echec "$(wc -l <"$TMP/erreurs.log") lines on stderr: $(tail -n 3 "$TMP/erreurs.log")"
+    kill "$imposteur"
+    wait "$imposteur" 2>/dev/null
+    rm -f "$prise"
+    revenir_serveur imposteur 1
+    t=$EPOCHREALTIME
+    touche "$f" Escape Down
+    sleep 3
+    touche "$f" Escape
+    bureau_fin_enregistrement
+    musique_depuis imposteur "$t" 0.3
+    [ "$(wc -l <"$TMP/erreurs.log")" = 2 ] && ok "two lines on stderr in all" ||
+        echec "$(wc -l <"$TMP/erreurs.log") lines on stderr"
+    montrer_jeu
+    sortir_par_le_menu "$f"
+}
+
 # No sound server yet when the game starts (nor a sound card): one line; the
 # desktop's server starts while the start menu shows, and the sound is taken,
 # silent until play starts its music.
@@ -501,6 +560,7 @@ for s in "$@"; do
     son_perdu) son_perdu ;;
     son_revenu) son_revenu ;;
     son_tardif) son_tardif ;;
+    son_imposteur) son_imposteur ;;
     lignes) lignes ;;
     *) fatal "unknown scenario $s" ;;
     esac

@@ -399,9 +399,10 @@ TEST_F(AppareilRevenu, EachReturnSaysSoOnceRestartsTheMusicAndDropsTheMissedEffe
         EXPECT_TRUE(m.sonDisponible());
         depuisLeDebut(musique);
         // The effect cut by the loss stays cut, and the one that fell in the
-        // silence never plays: no player was even made for it.
-        EXPECT_EQ(m.getSons().size(), lecteurs);
-        EXPECT_EQ(enJeu(m), 0);
+        // silence never plays: the players of before went with the device,
+        // and none was made for it.
+        EXPECT_GE(lecteurs, 1u);
+        EXPECT_TRUE(m.getSons().empty());
         // The next bite is heard.
         EXPECT_TRUE(m.joueSon(SON));
         EXPECT_EQ(enJeu(m), 1);
