@@ -17,6 +17,8 @@
 #include <windows.h>
 
 #include <GL/gl.h>
+#include <audioclient.h>
+#include <mmdeviceapi.h>
 
 namespace
 {
@@ -102,6 +104,62 @@ class EssaiOpenGL
     HDC m_dc = nullptr;
     HGLRC m_contexte = nullptr;
     const char* m_manque = nullptr;
+};
+
+// COM on the calling thread for the time of one question. The audio library
+// has already joined the game's thread to the multithreaded apartment, which
+// this then only counts once more; a thread in another apartment has COM
+// all the same, and is left as it is.
+class ComDuFil
+{
+  public:
+    ComDuFil() : m_debut(CoInitializeEx(nullptr, COINIT_MULTITHREADED)) {}
+
+    ~ComDuFil()
+    {
+        if (SUCCEEDED(m_debut))
+            CoUninitialize();
+    }
+
+    ComDuFil(const ComDuFil&) = delete;
+    ComDuFil& operator=(const ComDuFil&) = delete;
+
+    bool pret() const
+    {
+        return SUCCEEDED(m_debut) || m_debut == RPC_E_CHANGED_MODE;
+    }
+
+  private:
+    HRESULT m_debut;
+};
+
+// A COM object held for one question, released with it.
+template <class Interface> class Tenu
+{
+  public:
+    Tenu() = default;
+
+    ~Tenu()
+    {
+        if (m_objet != nullptr)
+            m_objet->Release();
+    }
+
+    Tenu(const Tenu&) = delete;
+    Tenu& operator=(const Tenu&) = delete;
+
+    Interface** adresse()
+    {
+        return &m_objet;
+    }
+
+    Interface* operator->() const
+    {
+        return m_objet;
+    }
+
+  private:
+    Interface* m_objet = nullptr;
 };
 
 std::wstring enUtf16(const std::string& texte)
@@ -204,9 +262,48 @@ void Plateforme::nommerFenetre(sf::WindowHandle fenetre)
 
 bool Plateforme::appareilSystemePeutRevenir()
 {
-    // Not asked on Windows yet: what its audio service does when the default
-    // device goes and comes back (it may move the sound by itself) is still
-    // to be seen under a real Windows and under Wine, and a device opened
-    // again that takes no samples would be told lost again and again.
-    return false;
+    // Windows' audio service tells whether there is a device for games to
+    // play to: the default one, plugged in and enabled. A sound server behind
+    // that device may have gone without the service knowing (Wine's device
+    // stays there while its sound server is away), so the device is also
+    // opened for a stream, as the audio library would, and let go at once:
+    // that fails while the server is away. A try to open the device in vain
+    // costs more than a failed question: the audio library keeps its engine
+    // of before, already closed, and closes it again at the next try. A
+    // system without the service (Wine with no audio driver) gets no device
+    // during the game: found once, not asked again. Where COM or the service
+    // cannot be asked otherwise, a device may be there.
+    static bool sansService = false;
+    if (sansService)
+        return false;
+    ComDuFil com;
+    if (!com.pret())
+        return true;
+    Tenu<IMMDeviceEnumerator> appareils;
+    const HRESULT service = CoCreateInstance(__uuidof(MMDeviceEnumerator), nullptr,
+                                             CLSCTX_INPROC_SERVER, __uuidof(IMMDeviceEnumerator),
+                                             reinterpret_cast<void**>(appareils.adresse()));
+    if (service == REGDB_E_CLASSNOTREG)
+        sansService = true;
+    if (FAILED(service))
+        return !sansService;
+    Tenu<IMMDevice> defaut;
+    const HRESULT trouve = appareils->GetDefaultAudioEndpoint(eRender, eConsole, defaut.adresse());
+    if (trouve == HRESULT_FROM_WIN32(ERROR_NOT_FOUND))
+        return false;
+    if (FAILED(trouve))
+        return true;
+    DWORD etat = 0;
+    if (FAILED(defaut->GetState(&etat)) || etat != DEVICE_STATE_ACTIVE)
+        return false;
+    Tenu<IAudioClient> client;
+    if (FAILED(defaut->Activate(__uuidof(IAudioClient), CLSCTX_INPROC_SERVER, nullptr,
+                                reinterpret_cast<void**>(client.adresse()))))
+        return false;
+    WAVEFORMATEX* format = nullptr;
+    if (FAILED(client->GetMixFormat(&format)))
+        return false;
+    const HRESULT ouvert = client->Initialize(AUDCLNT_SHAREMODE_SHARED, 0, 0, 0, format, nullptr);
+    CoTaskMemFree(format);
+    return SUCCEEDED(ouvert);
 }

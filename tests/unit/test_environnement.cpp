@@ -13,6 +13,14 @@
 #include <optional>
 #include <sstream>
 
+#ifdef _WIN32
+#include <thread>
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
+
 namespace
 {
 const char* const SON = "data\\sounds\\croc.wav";
@@ -161,6 +169,67 @@ TEST(Preparer, TheWorkingDirectoryBecomesTheExecutablesFolder)
     ASSERT_FALSE(std::filesystem::exists(PROGRAMME));
     Plateforme::preparer();
     EXPECT_TRUE(std::filesystem::exists(PROGRAMME)) << std::filesystem::current_path();
+}
+
+// The system's own answer to whether a sound device may be back, asked on
+// threads whose COM stands as it may in a game: not started, a
+// single-threaded apartment of someone else's, or the multithreaded one that
+// the audio library joins. Asked again and again (once a second while the
+// game has no sound), it gives the same answer in each and leaves the
+// thread's COM as it found it.
+TEST(AppareilAudio, TheSystemsAnswerLeavesTheThreadsComAsItWas)
+{
+    // The silent device, which the tests' environment asks for, is answered
+    // for without asking the system: the player's own sound is asked for here.
+    const char* const VARIABLE = Plateforme::VARIABLE_AUDIO;
+    const char* avant = std::getenv(VARIABLE);
+    const std::optional<std::string> muet =
+        avant ? std::optional<std::string>(avant) : std::nullopt;
+    ASSERT_EQ(_putenv_s(VARIABLE, ""), 0);
+    Plateforme::preparerSon();
+
+    struct Cas
+    {
+        const char* quoi;
+        std::optional<DWORD> com; // the apartment the thread is in, if any
+        HRESULT ensuite;          // what joining a single-threaded one answers afterwards
+    };
+    std::optional<bool> premiere;
+    const Cas cas[] = {
+        {"no COM", std::nullopt, S_OK},
+        {"a single-threaded apartment", COINIT_APARTMENTTHREADED, S_FALSE},
+        {"the multithreaded apartment", COINIT_MULTITHREADED, RPC_E_CHANGED_MODE},
+    };
+    for (const Cas& c : cas)
+    {
+        SCOPED_TRACE(c.quoi);
+        HRESULT debut = S_OK;
+        HRESULT ensuite = E_FAIL;
+        bool reponses[3] = {};
+        std::thread fil(
+            [&]
+            {
+                if (c.com)
+                    debut = CoInitializeEx(nullptr, *c.com);
+                for (bool& reponse : reponses)
+                    reponse = Plateforme::appareilAudioPeutRevenir();
+                ensuite = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+                if (SUCCEEDED(ensuite))
+                    CoUninitialize();
+                if (c.com && SUCCEEDED(debut))
+                    CoUninitialize();
+            });
+        fil.join();
+        EXPECT_EQ(debut, S_OK);
+        EXPECT_EQ(ensuite, c.ensuite);
+        if (!premiere)
+            premiere = reponses[0];
+        for (bool reponse : reponses)
+            EXPECT_EQ(reponse, *premiere);
+    }
+
+    ASSERT_EQ(_putenv_s(VARIABLE, muet ? muet->c_str() : ""), 0);
+    Plateforme::preparerSon();
 }
 
 // Windows always has a screen; with OpenGL on it the game starts without a
