@@ -38,6 +38,8 @@ COEURS_COTE_A_COTE=8
 pid_debian=""
 journal_debian=build/etapes-debian.log
 if (($(nproc) >= COEURS_COTE_A_COTE)); then
+    # And this machine's own tests six at a time instead of three.
+    export JOBS=${JOBS:-6}
     echo "=== the Debian 13 and testing stages run beside the rest ($(nproc) cores); their output follows it"
     # In a process group of their own, so that a run that stops early (a
     # build that fails) takes them down with it, as Ctrl-C would: debian.sh
