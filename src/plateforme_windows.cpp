@@ -268,8 +268,8 @@ bool Plateforme::appareilSystemePeutRevenir()
     // stays there while its sound server is away), so the device is also
     // opened for a stream, as the audio library would, and let go at once:
     // that fails while the server is away. A try to open the device in vain
-    // costs more than a failed question: the audio library keeps its engine
-    // of before, already closed, and closes it again at the next try. A
+    // costs far more than a failed question: every player of the game made
+    // again, and the audio library's round of its sound systems. A
     // system without the service (Wine with no audio driver) gets no device
     // during the game: found once, not asked again. Where COM or the service
     // cannot be asked otherwise, a device may be there.
