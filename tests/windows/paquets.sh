@@ -44,9 +44,10 @@ memes_fichiers() {
         echec "$2 differs from what it should hold (< missing, > extra): $(head -n 10 "$TMP/ecart.txt")"
 }
 
-# Windows' own DLLs: the C and C++ runtimes and the thread library are
-# linked into the game.
-DLLS_PERMISES='advapi32|gdi32|kernel32|msvcrt|opengl32|user32|winmm'
+# Windows' own DLLs, ole32 among them for COM, which its audio service
+# speaks: the C and C++ runtimes and the thread library are linked into the
+# game.
+DLLS_PERMISES='advapi32|gdi32|kernel32|msvcrt|ole32|opengl32|user32|winmm'
 DLLS_PERMISES="(${DLLS_PERMISES})\\.dll"
 
 # The game as it lies in the folder $1: one Windows program (no console
