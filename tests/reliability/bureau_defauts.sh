@@ -286,6 +286,17 @@ cpu_contre_avant() {
         echec "CPU in the pause menu $1: $c % of a core, more than 1.5 times $AVANT %"
 }
 
+# After lancer: the intro window, the game's process in JEU_PID, the intro
+# cut short by Escape; FENETRE is then the play window.
+entrer_en_jeu() {
+    attendre_fenetre "$TITRE_JEU" toute 15 || fatal "no intro window"
+    local intro=$FENETRE
+    JEU_PID=$(processus_jeu) && [ -n "$JEU_PID" ] || fatal "the game's process is not found"
+    sleep 0.3
+    touche "$intro" Escape
+    attendre_fenetre "$TITRE_JEU" toute 10 "$intro" || fatal "no play window"
+}
+
 # The server goes away ($1: TERM, stopped; KILL, crashed), $2 saying how;
 # the game must say so in its $3rd "lost" line, and only then.
 perdre_serveur() {
@@ -353,13 +364,8 @@ son_revenu() {
     preparer_dossier
     bureau_enregistrer "$TMP/debut.wav" || fatal "the recording from the sound server does not start"
     lancer --dans "$JOUER" --son serveur "$SANS_CARTE"
-    attendre_fenetre "$TITRE_JEU" toute 15 || fatal "no intro window"
-    local intro=$FENETRE f t
-    JEU_PID=$(processus_jeu) && [ -n "$JEU_PID" ] || fatal "the game's process is not found"
-    sleep 0.3
-    touche "$intro" Escape
-    attendre_fenetre "$TITRE_JEU" toute 10 "$intro" || fatal "no play window"
-    f=$FENETRE
+    entrer_en_jeu
+    local f=$FENETRE t
     sleep 0.5
     t=$EPOCHREALTIME
     cliquer "$f" "$POINT_COMMENCER"
@@ -426,13 +432,8 @@ son_imposteur() {
     scenario_bureau
     preparer_dossier
     lancer --dans "$JOUER" --son serveur "$SANS_CARTE"
-    attendre_fenetre "$TITRE_JEU" toute 15 || fatal "no intro window"
-    local intro=$FENETRE f t prise=$BUREAU/pulse/native imposteur
-    JEU_PID=$(processus_jeu) && [ -n "$JEU_PID" ] || fatal "the game's process is not found"
-    sleep 0.3
-    touche "$intro" Escape
-    attendre_fenetre "$TITRE_JEU" toute 10 "$intro" || fatal "no play window"
-    f=$FENETRE
+    entrer_en_jeu
+    local f=$FENETRE t prise=$BUREAU/pulse/native imposteur
     sleep 0.5
     cliquer "$f" "$POINT_COMMENCER"
     ralentir "$f"
@@ -483,13 +484,8 @@ son_tardif() {
     bureau_pulse_fin
     preparer_dossier
     lancer --dans "$JOUER" --son aucun PULSE_SERVER="$PULSE_SERVER"
-    attendre_fenetre "$TITRE_JEU" toute 15 || fatal "no intro window"
-    local intro=$FENETRE f t
-    JEU_PID=$(processus_jeu) && [ -n "$JEU_PID" ] || fatal "the game's process is not found"
-    sleep 0.3
-    touche "$intro" Escape
-    attendre_fenetre "$TITRE_JEU" toute 10 "$intro" || fatal "no play window"
-    f=$FENETRE
+    entrer_en_jeu
+    local f=$FENETRE t
     [ "$(wc -l <"$TMP/erreurs.log")" = 1 ] && [ "$(lignes_jeu "no audio device")" = 1 ] &&
         ok "one line: $(head -n 1 "$TMP/erreurs.log")" || echec "not one line about no sound device"
     revenir_serveur tardif 1
