@@ -31,8 +31,8 @@ etapes_debian() {
 # and sound servers are their own: where the cores allow, they run beside
 # the rest, their output kept and shown after it. Each stage plays three
 # games at once, each game drawn by two rasterising threads, beside this
-# machine's three and the sanitizer build's two: below COEURS_COTE_A_COTE
-# cores the games of two stages at once miss screens that show for two
+# machine's games and the sanitizer build's two: below COEURS_COTE_A_COTE
+# cores the games of two systems at once miss screens that show for two
 # seconds, and the stages run one after the other.
 COEURS_COTE_A_COTE=8
 pid_debian=""
