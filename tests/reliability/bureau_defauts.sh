@@ -183,15 +183,9 @@ son_perdu() {
     scenario_bureau
     preparer_dossier
     lancer --dans "$JOUER" --son serveur
-    attendre_fenetre "$TITRE_JEU" toute 15 || fatal "no intro window"
-    local intro=$FENETRE f jeu
-    # The game itself, not the timeout around it, is the process measured.
-    jeu=$(pgrep -P "$PID_JEU" | head -n 1)
-    [ -n "$jeu" ] || fatal "the game's process is not found"
-    sleep 0.3
-    touche "$intro" Escape
-    attendre_fenetre "$TITRE_JEU" toute 10 "$intro" || fatal "no play window"
-    f=$FENETRE
+    # The game itself (JEU_PID), not the timeout around it, is the process measured.
+    entrer_en_jeu
+    local f=$FENETRE
     sleep 0.5
     cliquer "$f" "$POINT_COMMENCER"
     sleep 0.5
@@ -203,7 +197,7 @@ son_perdu() {
     touche "$f" Escape
     sleep 1
     local avant apres
-    avant=$(cpu_sur "$jeu" 10)
+    avant=$(cpu_sur "$JEU_PID" 10)
     ok "CPU in the pause menu with the sound server: $avant % of a core"
     touche "$f" Escape
     sleep 0.5
@@ -211,10 +205,10 @@ son_perdu() {
     wait "$PID_PULSE" 2>/dev/null
     ok "sound server killed during play"
     sleep 1
-    kill -0 "$jeu" 2>/dev/null || fatal "the game ended with the sound server"
+    kill -0 "$JEU_PID" 2>/dev/null || fatal "the game ended with the sound server"
     touche "$f" Escape
     sleep 1
-    apres=$(cpu_sur "$jeu" 10)
+    apres=$(cpu_sur "$JEU_PID" 10)
     ok "CPU in the pause menu after the loss: $apres % of a core"
     awk -v a="$avant" -v b="$apres" 'BEGIN { exit !(b <= 1.5 * a + 1) }' &&
         ok "within 1.5 times what it was" || echec "$apres % is more than 1.5 times $avant %"
@@ -227,7 +221,7 @@ son_perdu() {
     # Play goes on: back to the game, then out through the menu.
     touche "$f" Escape
     sleep 1
-    kill -0 "$jeu" 2>/dev/null && ok "the game plays on, silent" || fatal "the game ended"
+    kill -0 "$JEU_PID" 2>/dev/null && ok "the game plays on, silent" || fatal "the game ended"
     touche "$f" Escape
     sleep 0.3
     sortir_par_le_menu "$f"
