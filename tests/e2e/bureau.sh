@@ -109,19 +109,18 @@ for _ in $(seq 200); do
     sleep 0.01
 done
 focus=$(depuis "$debut")
-# Screenshots taken one after the other and compared afterwards, so that the
-# time between two of them is that of a screenshot alone.
+# Screenshots taken one after the other, each compared with the pause screen
+# by the helper that takes it (a few milliseconds) and read afterwards, so
+# that the time between two of them is that of a look alone.
 for i in $(seq 12); do
     # When the screenshot was asked for.
     depuis "$debut" >"$TMP/instant$i"
-    t import -window "$jeu" "$TMP/rafale$i.ppm" 2>/dev/null
+    photo "$jeu" "$TMP/rafale$i.ppm" pause >"$TMP/ecart$i" || echo 100 >"$TMP/ecart$i"
 done
 ecoule=""
 precedent=$focus
 for i in $(seq 12); do
-    masquer "$TMP/rafale$i.ppm" "$TMP/masquee.ppm"
-    n=$(pixels_differents "$TMP/masquee.ppm" "$TMP/pause.ppm")
-    if vrai "$(pourcentage "$n")" '<' 1; then
+    if vrai "$(cat "$TMP/ecart$i")" '<' 1; then
         ecoule="between $precedent and $(cat "$TMP/instant$i") s"
         break
     fi

@@ -68,7 +68,7 @@ for depart in 1 2 3; do
     commencer_lent "$JEU_F"
     trouver_partie
     geler
-    t import -window "$JEU_F" "$TMP/depart.ppm" 2>/dev/null
+    photo "$JEU_F" "$TMP/depart.ppm"
     lire_champ "$TMP/depart.ppm"
     { [ "$(nombre_objets)" -eq 3 ] && [ -n "$TETE" ]; } || ((depart == 3)) && break
     echo "  ($(nombre_objets) pickup(s) seen, ${TETE:+a head}${TETE:-no head}: one may lie" \
@@ -116,12 +116,12 @@ entre_vues=$(awk -v s="$stable" 'BEGIN { print s / 2 }')
 echo "$OBJETS" >"$VUS"
 for essai in $(seq 10); do
     # Fresh pickups until one lies on a short way for the head.
-    t import -window "$JEU_F" "$capture" 2>/dev/null
+    photo "$JEU_F" "$capture"
     lire_champ "$capture"
     t_vieux=$(maintenant)
     un_pas "$NOUVEAUX"
     pas=$(depuis "$t_vieux")
-    t import -window "$JEU_F" "$capture" 2>/dev/null
+    photo "$JEU_F" "$capture"
     lire_champ "$capture" "$cap"
     if [ -z "$TETE" ]; then
         # A pickup drawn over the head hides it: a step on, and another try.
@@ -168,7 +168,7 @@ for essai in $(seq 10); do
     ((n > 0)) && cap=${touches[n - 1]}
     # The frozen game shows the pickups as they were by now at the latest.
     age=$(depuis "$t_vieux")
-    t import -window "$JEU_F" "$capture" 2>/dev/null
+    photo "$JEU_F" "$capture"
     for vue in "${en_route[@]}"; do
         lire_champ "$vue"
     done
@@ -194,7 +194,7 @@ for essai in $(seq 10); do
     # next step. The target lies a step away from the edges, so this one
     # more step stays on the field.
     un_pas ""
-    t import -window "$JEU_F" "$capture" 2>/dev/null
+    photo "$JEU_F" "$capture"
     lire_score "$TMP/avant.ppm"
     verifier_points "$SCORE_LU" "$pris" "$capture"
     break

@@ -8,8 +8,8 @@
 #                 the sound checked as it reaches the server
 #   GAME          the game executable, or a launcher that starts it
 #   CLOSE_HELPER  fermer_fenetre, which sends a window a close request; the
-#                 text reader (lecteur_texte) and the thawing helper
-#                 (degeler) are built beside it
+#                 text reader (lecteur_texte), the thawing helper (degeler)
+#                 and the screenshot helper (capture) are built beside it
 #   RUN_DIR       working directory of the game (default: the sources)
 # Without --bureau it uses $DISPLAY, or starts its own Xvfb when it is unset,
 # and a scenario that records the game's sound starts a sound server of its
@@ -27,12 +27,13 @@ partie_debut() {
     DOSSIER_JEU=$(realpath "${3:-$SOURCES}")
     LECTEUR=$(dirname "$FERMER")/lecteur_texte
     DEGELER=$(dirname "$FERMER")/degeler
+    CAPTURE_FENETRE=$(dirname "$FERMER")/capture
     local f
-    for f in "$JEU" "$FERMER" "$LECTEUR" "$DEGELER"; do
+    for f in "$JEU" "$FERMER" "$LECTEUR" "$DEGELER" "$CAPTURE_FENETRE"; do
         [ -x "$f" ] || { echo "not an executable: $f" >&2; exit 2; }
     done
     [ -d "$DOSSIER_JEU" ] || { echo "no such folder: $DOSSIER_JEU" >&2; exit 2; }
-    exiger xdotool xprop import convert compare identify sox soxi python3
+    exiger xdotool xprop convert compare identify sox soxi python3
     if [ -n "${BUREAU_DEMANDE:-}" ]; then
         scenario_bureau
     else
@@ -119,25 +120,35 @@ distincts() {
 N_CAPTURE=0
 CAPTURE=""
 ECART=100
+# A screenshot of window $1 into the file $2 (support/capture.cpp); given a
+# screen $3 (a NAME.ppm composed above), prints the percentage of its pixels
+# that differ from it, masked as that screen is.
+photo() {
+    local masques=()
+    case "${3:-}" in
+    "") ;;
+    statistiques) masques=("$FIGURES_STATISTIQUES_HAUT" "$FIGURES_STATISTIQUES_BAS") ;;
+    *) masques=("$TEXTE_FPS") ;;
+    esac
+    t "$CAPTURE_FENETRE" "$1" "$2" ${3:+"$TMP/$3.ppm"} "${masques[@]}" 2>/dev/null
+}
 # A screenshot of window $1 into a new $CAPTURE.
 capturer() {
     N_CAPTURE=$((N_CAPTURE + 1))
     CAPTURE=$TMP/capture_$N_CAPTURE.ppm
-    t import -window "$1" "$CAPTURE" 2>/dev/null
+    photo "$1" "$CAPTURE"
 }
 # Screenshot of window $1 into $CAPTURE, then $ECART: the percentage of its
-# pixels that differ from the screen $2 (masked as the screen is).
+# pixels that differ from the screen $2 (masked as the screen is). One small
+# process a look: a wait on a loaded machine still looks several times a
+# second.
 comparer() {
     ECART=100
-    capturer "$1" || return 1
-    local n masquee=$TMP/masquee.ppm
-    if [ "$2" = statistiques ]; then
-        masquer_statistiques "$CAPTURE" "$masquee"
-    else
-        masquer "$CAPTURE" "$masquee"
-    fi
-    n=$(pixels_differents "$masquee" "$TMP/$2.ppm")
-    ECART=$(pourcentage "$n")
+    N_CAPTURE=$((N_CAPTURE + 1))
+    CAPTURE=$TMP/capture_$N_CAPTURE.ppm
+    local e
+    e=$(photo "$1" "$CAPTURE" "$2") || return 1
+    ECART=$e
 }
 
 # Waits up to $3 seconds for window $1 to show screen $2 (under 1% of the
