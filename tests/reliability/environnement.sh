@@ -8,7 +8,9 @@
 #   RUN_DIR     the folder whose data/ the game plays with (the repository root)
 #   SCENARIO    sans_ecran, sans_son, sans_donnees
 # sans_son and sans_donnees play on $DISPLAY, or on an Xvfb of their own
-# when it is unset; sans_ecran needs none.
+# when it is unset; sans_ecran needs none. sans_son looks at the screens
+# with the screenshot helper (support/capture.cpp) that CAPTURE_FENETRE
+# names, as ctest sets it.
 
 # "check && ok ... || echec ..." is meant: ok only prints.
 # shellcheck disable=SC2015
@@ -130,7 +132,8 @@ for s in "$@"; do
     case "$s" in
     sans_ecran) sans_ecran ;;
     sans_son | sans_donnees)
-        exiger xdotool xprop import convert compare
+        exiger xdotool xprop convert compare
+        [ -x "${CAPTURE_FENETRE:-}" ] || fatal "no screenshot helper: CAPTURE_FENETRE='${CAPTURE_FENETRE:-}'"
         scenario_ecran
         if [ "$s" = sans_son ]; then sans_son; else sans_donnees; fi
         ;;
