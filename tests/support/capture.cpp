@@ -2,8 +2,9 @@
 // is given, how much of it differs from that screen: the look the shell
 // scenarios take many times a second while they wait for a screen. One small
 // process does what took four of ImageMagick's (a screenshot, a mask, a
-// comparison, a count), some fifteen times quicker, so that a loaded machine
-// still gets several looks at a screen that shows for two seconds.
+// comparison, a count) in a sixth of their time (28 ms against 176 ms of an
+// idle core), so that a loaded machine still gets several looks at a screen
+// that shows for two seconds.
 //
 // Usage: capture WINDOW FILE [REFERENCE [BOX...]]
 //   WINDOW     the window id (decimal or 0x hexadecimal)
