@@ -3,10 +3,10 @@
 # shellcheck shell=bash
 #
 # ZORLANE_WINEPREFIX names the prefix (ctest sets it: build/windows/wine).
-# ctest runs the tests two at a time, each given one of two slots
+# ctest runs the tests three at a time, each given one of three slots
 # (ressources_wine.json, in CTEST_RESOURCE_GROUP_0_WINE as "id:N,slots:1"):
 # a slot's tests play in a prefix of its own, ZORLANE_WINEPREFIX-N, a copy of
-# the one made first, so that two games, their installers and their Wine
+# the one made first, so that the games, their installers and their Wine
 # servers never meet. Without a slot (a test run by hand), the prefix itself.
 # Wine's own debug channels stay quiet; Mono and Gecko, which a fresh prefix
 # offers to download, are not wanted; and no menu entry of the host's desktop
