@@ -14,6 +14,9 @@ namespace
 const char* const IMAGE = "data\\graphics\\window\\bouton.png";
 const char* const SON = "data\\sounds\\croc.wav";
 const char* const MUSIQUE = "data\\sounds\\bgm.ogg";
+// Longer than the audio device mixes at a time (10 ms by miniaudio's
+// default), shorter than any wait the tests measure.
+const sf::Time PERIODE_AUDIO = sf::milliseconds(30);
 
 // The audio device plays in real time: wait for a player or the music to
 // reach a state, without a fixed sleep.
@@ -141,8 +144,11 @@ TEST_F(RessourceManagerTest, PausedMusicResumesWhereItStopped)
     m_manager.pauseBGM();
     const sf::Time position = musique.getPlayingOffset();
     EXPECT_EQ(musique.getStatus(), sf::Music::Status::Paused);
+    // The audio thread may be mixing a period as the pause comes, and that
+    // one still moves the place on; music that plays on moves it 200 ms.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_EQ(musique.getPlayingOffset(), position);
+    EXPECT_GE(musique.getPlayingOffset(), position);
+    EXPECT_LT(musique.getPlayingOffset(), position + PERIODE_AUDIO);
 
     m_manager.reprendreBGM();
     EXPECT_EQ(musique.getStatus(), sf::Music::Status::Playing);
