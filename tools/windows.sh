@@ -23,7 +23,7 @@ fi
 . tools/paquets.sh
 installer_paquets "${PAQUETS_CONSTRUCTION[@]}" "${PAQUETS_TESTS[@]}" "${PAQUETS_WINDOWS[@]}"
 [ -f build/CMakeCache.txt ] || cmake --preset dev
-cmake --build --preset dev --target fermer_fenetre capture ecran_connu degeler
+cmake --build --preset dev --target fermer_fenetre capture trames ecran_connu degeler
 code=0
 cmake --workflow --preset windows || code=$?
 echo "=== Windows stage: $(($(date +%s) - debut)) s of wall time"

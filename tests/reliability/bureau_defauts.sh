@@ -7,8 +7,8 @@
 #               file; a game played on the 16-bit one; the window on the
 #               small screen placed with its top-left corner on it
 #   son_perdu   the sound server killed during a game: the game plays on,
-#               silent, told in one line, its CPU over 10 s within 1.5x of
-#               what it was before, exit code 0
+#               silent, told in one line, its CPU a frame over 10 s within
+#               1.5x of what it was before, exit code 0
 #   lignes      stderr of a whole game with no sound device (no sound card
 #               and no sound server, whether ALSA lists a device or none),
 #               no asset folder and broken asset files: one line of the
@@ -27,6 +27,8 @@ arguments "GAME PILOT CLOSE_HELPER RUN_DIR SCENARIO..." "$@"
 JEU=$(realpath "$1")
 PILOTE=$(realpath "$2")
 FERMER=$(realpath "$3")
+# Counts a window's frames, beside the close-request helper (support/trames.cpp).
+TRAMES=$(dirname "$FERMER")/trames
 DOSSIER_JEU=$(realpath "$4")
 shift 4
 # The displays of other sizes and depths than a desktop's are started here.
@@ -155,14 +157,25 @@ ecrans() {
 
 # ------------------------------------------------------- the sound server
 
-# CPU of process $1 over $2 seconds, in percent of a core.
+# CPU of process $1 over $2 seconds, as "PERCENT MS FRAMES": in percent of a
+# core, in milliseconds a frame of its window $3, and the frames counted. A
+# game kept waiting by a busy machine draws fewer frames, at the same cost
+# each: the cost a frame is what tells a climb, the percentage what a player
+# sees of it. MS is "none" where no frame came.
 cpu_sur() {
-    local a b hz
+    local a b hz n
     hz=$(getconf CLK_TCK)
     a=$(bureau_cpu "$1")
-    sleep "$2"
+    n=$(t "$TRAMES" "$3" "$2") || n=0
     b=$(bureau_cpu "$1")
-    awk -v a="$a" -v b="$b" -v hz="$hz" -v s="$2" 'BEGIN { printf "%.1f", (b - a) * 100 / hz / s }'
+    awk -v a="$a" -v b="$b" -v hz="$hz" -v s="$2" -v n="$n" 'BEGIN {
+        ms = "none"
+        if (n > 0) ms = sprintf("%.2f", (b - a) * 1000 / hz / n)
+        printf "%.1f %s %d\n", (b - a) * 100 / hz / s, ms, n }'
+}
+# Whether the cost a frame $2 (ms) is within 1.5 times $1's, as printed by cpu_sur.
+dans_la_tolerance() {
+    awk -v a="$1" -v b="$2" 'BEGIN { exit !(a ~ /^[0-9.]+$/ && b ~ /^[0-9.]+$/ && b <= 1.5 * a) }'
 }
 
 # From the pause menu of play window $1, back to the start menu and out
@@ -196,9 +209,9 @@ son_perdu() {
         echec "no stream of the game's on the server"
     touche "$f" Escape
     sleep 1
-    local avant apres
-    avant=$(cpu_sur "$JEU_PID" 10)
-    ok "CPU in the pause menu with the sound server: $avant % of a core"
+    local avant apres avant_trame apres_trame n
+    read -r avant avant_trame n < <(cpu_sur "$JEU_PID" 10 "$f")
+    ok "CPU in the pause menu with the sound server: $avant % of a core, $avant_trame ms a frame ($n frames)"
     touche "$f" Escape
     sleep 0.5
     kill "$PID_PULSE"
@@ -208,10 +221,11 @@ son_perdu() {
     kill -0 "$JEU_PID" 2>/dev/null || fatal "the game ended with the sound server"
     touche "$f" Escape
     sleep 1
-    apres=$(cpu_sur "$JEU_PID" 10)
-    ok "CPU in the pause menu after the loss: $apres % of a core"
-    awk -v a="$avant" -v b="$apres" 'BEGIN { exit !(b <= 1.5 * a + 1) }' &&
-        ok "within 1.5 times what it was" || echec "$apres % is more than 1.5 times $avant %"
+    read -r apres apres_trame n < <(cpu_sur "$JEU_PID" 10 "$f")
+    ok "CPU in the pause menu after the loss: $apres % of a core, $apres_trame ms a frame ($n frames)"
+    dans_la_tolerance "$avant_trame" "$apres_trame" &&
+        ok "within 1.5 times what it was a frame" ||
+        echec "$apres_trame ms a frame is more than 1.5 times $avant_trame ms"
     [ "$(grep -c '^zorlane: the audio device was lost' "$TMP/erreurs.log")" = 1 ] &&
         ok "one line says the sound went away" || echec "not one line about the lost sound"
     local n
@@ -265,19 +279,19 @@ guetter_ligne() {
     GUETTEUR=$!
 }
 
-# The CPU of the game ($JEU_PID) over 10 s in the pause menu, $1 saying when,
-# against $AVANT, the same measure before the server first went away, with
-# son_perdu's tolerance; printed into FIGURES too.
+# The CPU of the game ($JEU_PID) over 10 s in the pause menu of its window
+# $2, $1 saying when, against $AVANT_TRAME, the cost a frame before the
+# server first went away, with son_perdu's tolerance; printed into FIGURES too.
 JEU_PID=""
-AVANT=""
+AVANT_TRAME=""
 FIGURES=()
 cpu_contre_avant() {
-    local c
-    c=$(cpu_sur "$JEU_PID" 10)
-    FIGURES+=("CPU $1: $c %")
-    awk -v a="$AVANT" -v b="$c" 'BEGIN { exit !(b <= 1.5 * a + 1) }' &&
-        ok "CPU in the pause menu $1: $c % of a core, within 1.5 times $AVANT %" ||
-        echec "CPU in the pause menu $1: $c % of a core, more than 1.5 times $AVANT %"
+    local c ms n
+    read -r c ms n < <(cpu_sur "$JEU_PID" 10 "$2")
+    FIGURES+=("CPU $1: $c %, $ms ms a frame")
+    dans_la_tolerance "$AVANT_TRAME" "$ms" &&
+        ok "CPU in the pause menu $1: $c % of a core, $ms ms a frame ($n frames), within 1.5 times $AVANT_TRAME ms" ||
+        echec "CPU in the pause menu $1: $c % of a core, $ms ms a frame ($n frames), more than 1.5 times $AVANT_TRAME ms"
 }
 
 # After lancer: the intro window, the game's process in JEU_PID, the intro
@@ -369,9 +383,10 @@ son_revenu() {
     bureau_fin_enregistrement
     musique_depuis debut "$t" 0.5
     sleep 1
-    AVANT=$(cpu_sur "$JEU_PID" 10)
-    ok "CPU in the pause menu with the sound server: $AVANT % of a core"
-    FIGURES+=("CPU before: $AVANT %")
+    local avant n
+    read -r avant AVANT_TRAME n < <(cpu_sur "$JEU_PID" 10 "$f")
+    ok "CPU in the pause menu with the sound server: $avant % of a core, $AVANT_TRAME ms a frame ($n frames)"
+    FIGURES+=("CPU before: $avant %, $AVANT_TRAME ms a frame")
 
     etape "stopped during play, started again during play"
     touche "$f" Escape
@@ -379,7 +394,7 @@ son_revenu() {
     perdre_serveur TERM stopped 1
     touche "$f" Escape
     sleep 1
-    cpu_contre_avant "with the server away"
+    cpu_contre_avant "with the server away" "$f"
     # Play resumes, the snake turned, as the server comes back.
     revenir_serveur retour1 1 touche "$f" Escape Down
     sleep 3
@@ -388,14 +403,14 @@ son_revenu() {
     musique_depuis retour1 "$T_SERVEUR" 0.3
     FIGURES+=("music $DELAI s after the server came back")
     sleep 1
-    cpu_contre_avant "with the server back"
+    cpu_contre_avant "with the server back" "$f"
 
     etape "crashed in the pause menu, started again there, play resumed"
     perdre_serveur KILL crashed 2
     sleep 1
-    cpu_contre_avant "with the server away again"
+    cpu_contre_avant "with the server away again" "$f"
     revenir_serveur retour2 2
-    cpu_contre_avant "with the server back again"
+    cpu_contre_avant "with the server back again" "$f"
     t=$EPOCHREALTIME
     touche "$f" Escape Left
     sleep 3
