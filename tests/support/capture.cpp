@@ -18,12 +18,12 @@
 // Exit code: 0 done, 1 no display or the window cannot be read (gone,
 // unmapped), 2 bad usage or a reference that cannot be read.
 
-#include <X11/Xlib.h>
+#include "fenetre_x11.hpp"
+
 #include <X11/Xutil.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -217,10 +217,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s WINDOW FILE [REFERENCE [BOX...]]\n", argv[0]);
         return 2;
     }
-    char* fin = nullptr;
-    errno = 0;
-    const unsigned long id = std::strtoul(argv[1], &fin, 0);
-    if (errno != 0 || fin == argv[1] || *fin != '\0' || id == 0)
+    const auto fenetre = fenetre_x11::lireFenetre(argv[1]);
+    if (!fenetre)
     {
         std::fprintf(stderr, "not a window id: %s\n", argv[1]);
         return 2;
@@ -253,11 +251,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot open the display\n");
         return 1;
     }
-    std::optional<Image> image = capturer(display, static_cast<Window>(id));
+    std::optional<Image> image = capturer(display, *fenetre);
     XCloseDisplay(display);
     if (!image)
     {
-        std::fprintf(stderr, "window 0x%lx cannot be read\n", id);
+        std::fprintf(stderr, "window 0x%lx cannot be read\n", *fenetre);
         return 1;
     }
     if (!ecrire(argv[2], *image))

@@ -18,13 +18,11 @@
 // frame; 3 no frame at all within LIMITE_PREMIERE_TRAME; 2 bad usage or no
 // display (the game is then left running).
 
-#include <X11/Xlib.h>
-#include <X11/extensions/Xdamage.h>
+#include "fenetre_x11.hpp"
 
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
-#include <poll.h>
 #include <signal.h>
 
 namespace
@@ -46,14 +44,12 @@ int main(int argc, char** argv)
         return 2;
     }
     const pid_t pid = static_cast<pid_t>(std::strtol(argv[1], nullptr, 10));
-    const Window fenetre = std::strtoul(argv[2], nullptr, 0);
+    const auto fenetre = fenetre_x11::lireFenetre(argv[2]);
     const int trames = std::atoi(argv[3]);
     const double limite = std::atof(argv[4]);
     Display* display = XOpenDisplay(nullptr);
-    int evenement = 0;
-    int erreur = 0;
-    if (pid <= 0 || fenetre == 0 || display == nullptr ||
-        !XDamageQueryExtension(display, &evenement, &erreur))
+    if (pid <= 0 || !fenetre || display == nullptr ||
+        !fenetre_x11::CompteurTrames::possible(display))
     {
         std::cerr << "degeler: bad usage, or no display with the Damage extension\n";
         if (pid > 0)
@@ -61,41 +57,26 @@ int main(int argc, char** argv)
         return 2;
     }
     XSetErrorHandler(ignorerErreur);
-    // Watched before the game runs again, so that its first frame counts.
-    const Damage damage = XDamageCreate(display, fenetre, XDamageReportNonEmpty);
-    XSync(display, False);
-    XDamageSubtract(display, damage, 0, 0);
-    XSync(display, False);
-    kill(pid, SIGCONT);
-
-    const auto debut = std::chrono::steady_clock::now();
     int vues = 0;
-    while (vues < trames)
     {
-        while (vues < trames && XPending(display) > 0)
+        // Watched before the game runs again, so that its first frame counts.
+        fenetre_x11::CompteurTrames compteur(display, *fenetre);
+        kill(pid, SIGCONT);
+        const auto debut = std::chrono::steady_clock::now();
+        for (;;)
         {
-            XEvent e;
-            XNextEvent(display, &e);
-            if (e.type == evenement + XDamageNotify &&
-                reinterpret_cast<XDamageNotifyEvent*>(&e)->damage == damage)
-            {
-                ++vues;
-                XDamageSubtract(display, damage, 0, 0);
-                XFlush(display);
-            }
+            vues = compteur.lire(trames);
+            const double ecoule =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+            if (vues >= trames || ecoule >= (vues > 0 ? limite : LIMITE_PREMIERE_TRAME))
+                break;
+            compteur.patienter(5);
         }
-        const double ecoule =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
-        if (vues >= trames || ecoule >= (vues > 0 ? limite : LIMITE_PREMIERE_TRAME))
-            break;
-        pollfd p{ConnectionNumber(display), POLLIN, 0};
-        poll(&p, 1, 5);
+        kill(pid, SIGSTOP);
     }
-    kill(pid, SIGSTOP);
     if (vues == 0)
         std::cerr << "degeler: no frame drawn within " << LIMITE_PREMIERE_TRAME
                   << " s of the thaw\n";
-    XDamageDestroy(display, damage);
     XCloseDisplay(display);
     return vues >= trames ? 0 : vues > 0 ? 1 : 3;
 }

@@ -7,10 +7,9 @@
 // close requests.
 
 #include "entree_x11.hpp"
+#include "fenetre_x11.hpp"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 
 namespace
 {
@@ -35,10 +34,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s WINDOW_ID\n", argv[0]);
         return 2;
     }
-    char* fin = nullptr;
-    errno = 0;
-    const unsigned long id = std::strtoul(argv[1], &fin, 0);
-    if (errno != 0 || fin == argv[1] || *fin != '\0' || id == 0)
+    const auto id = fenetre_x11::lireFenetre(argv[1]);
+    if (!id)
     {
         std::fprintf(stderr, "not a window id: %s\n", argv[1]);
         return 2;
@@ -50,10 +47,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot open the display\n");
         return 1;
     }
-    const Window fenetre = static_cast<Window>(id);
+    const Window fenetre = *id;
     if (!accepteFermeture(display, fenetre, XInternAtom(display, "WM_DELETE_WINDOW", False)))
     {
-        std::fprintf(stderr, "window 0x%lx does not take WM_DELETE_WINDOW\n", id);
+        std::fprintf(stderr, "window 0x%lx does not take WM_DELETE_WINDOW\n", fenetre);
         XCloseDisplay(display);
         return 3;
     }

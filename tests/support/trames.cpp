@@ -9,13 +9,12 @@
 // Prints the number of frames. Exit code: 0 counted; 2 bad usage, or no
 // display with the Damage extension.
 
-#include <X11/Xlib.h>
-#include <X11/extensions/Xdamage.h>
+#include "fenetre_x11.hpp"
 
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <iostream>
-#include <poll.h>
 
 namespace
 {
@@ -33,50 +32,29 @@ int main(int argc, char** argv)
         std::cerr << "usage: trames WINDOW SECONDS\n";
         return 2;
     }
-    const Window fenetre = std::strtoul(argv[1], nullptr, 0);
+    const auto fenetre = fenetre_x11::lireFenetre(argv[1]);
     const double duree = std::atof(argv[2]);
     Display* display = XOpenDisplay(nullptr);
-    int evenement = 0;
-    int erreur = 0;
-    if (fenetre == 0 || duree <= 0 || display == nullptr ||
-        !XDamageQueryExtension(display, &evenement, &erreur))
+    if (!fenetre || duree <= 0 || display == nullptr ||
+        !fenetre_x11::CompteurTrames::possible(display))
     {
         std::cerr << "trames: bad usage, or no display with the Damage extension\n";
         return 2;
     }
     XSetErrorHandler(ignorerErreur);
-    const Damage damage = XDamageCreate(display, fenetre, XDamageReportNonEmpty);
-    XSync(display, False);
-    XDamageSubtract(display, damage, 0, 0);
-    XSync(display, False);
-
-    // Each frame the game shows damages the window once; taking the damage
-    // away at each report makes the next frame report again.
-    const auto debut = std::chrono::steady_clock::now();
     long vues = 0;
-    for (;;)
     {
-        while (XPending(display) > 0)
+        fenetre_x11::CompteurTrames compteur(display, *fenetre);
+        const auto debut = std::chrono::steady_clock::now();
+        while (std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count() <
+               duree)
         {
-            XEvent e;
-            XNextEvent(display, &e);
-            if (e.type == evenement + XDamageNotify &&
-                reinterpret_cast<XDamageNotifyEvent*>(&e)->damage == damage)
-            {
-                ++vues;
-                XDamageSubtract(display, damage, 0, 0);
-                XFlush(display);
-            }
+            vues = compteur.lire(INT_MAX);
+            compteur.patienter(5);
         }
-        const double ecoule =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
-        if (ecoule >= duree)
-            break;
-        pollfd p{ConnectionNumber(display), POLLIN, 0};
-        poll(&p, 1, 5);
+        vues = compteur.lire(INT_MAX);
     }
     std::cout << vues << "\n";
-    XDamageDestroy(display, damage);
     XCloseDisplay(display);
     return 0;
 }
