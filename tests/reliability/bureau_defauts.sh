@@ -228,7 +228,6 @@ son_perdu() {
         echec "$apres_trame ms a frame is more than 1.5 times $avant_trame ms"
     [ "$(grep -c '^zorlane: the audio device was lost' "$TMP/erreurs.log")" = 1 ] &&
         ok "one line says the sound went away" || echec "not one line about the lost sound"
-    local n
     n=$(wc -l <"$TMP/erreurs.log")
     ((n == 1)) && ok "one line on stderr in all" || echec "$n lines on stderr"
     montrer_jeu
@@ -419,7 +418,6 @@ son_revenu() {
     musique_depuis retour2 "$t" 0.3
     FIGURES+=("music $DELAI s after play resumed")
 
-    local n
     n=$(wc -l <"$TMP/erreurs.log")
     ((n == 4)) && ok "four lines on stderr in all, one per change" || echec "$n lines on stderr"
     [ "$(sed 's/^zorlane: the audio device \(was lost\|is back\).*/\1/' "$TMP/erreurs.log" | paste -sd,)" = \

@@ -56,11 +56,11 @@ int noterErreur(Display*, XErrorEvent*)
     return 0;
 }
 
-// How far a channel's mask lies from bit 0, and how many bits it has.
+// How far a channel's mask lies from bit 0, and its largest value.
 struct Canal
 {
     int decalage = 0;
-    int bits = 0;
+    unsigned long max = 0;
     explicit Canal(unsigned long masque)
     {
         while (masque != 0 && (masque & 1) == 0)
@@ -68,18 +68,13 @@ struct Canal
             masque >>= 1;
             ++decalage;
         }
-        while (masque & 1)
-        {
-            masque >>= 1;
-            ++bits;
-        }
+        max = masque;
     }
     // The channel of pixel p on the 0-255 scale (a 16-bit display has 5 or 6 bits).
     std::uint8_t valeur(unsigned long p) const
     {
-        if (bits == 0)
+        if (max == 0)
             return 0;
-        const unsigned long max = (1UL << bits) - 1;
         return static_cast<std::uint8_t>((((p >> decalage) & max) * 255 + max / 2) / max);
     }
 };

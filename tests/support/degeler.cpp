@@ -29,11 +29,6 @@ namespace
 {
 // Far beyond a frame's time, even for the sanitizer build under load.
 constexpr double LIMITE_PREMIERE_TRAME = 10.0;
-
-int ignorerErreur(Display*, XErrorEvent*)
-{
-    return 0;
-}
 } // namespace
 
 int main(int argc, char** argv)
@@ -56,7 +51,6 @@ int main(int argc, char** argv)
             kill(pid, SIGCONT);
         return 2;
     }
-    XSetErrorHandler(ignorerErreur);
     int vues = 0;
     {
         // Watched before the game runs again, so that its first frame counts.

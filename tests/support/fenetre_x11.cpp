@@ -6,6 +6,14 @@
 
 namespace fenetre_x11
 {
+namespace
+{
+int ignorerErreur(Display*, XErrorEvent*)
+{
+    return 0;
+}
+} // namespace
+
 std::optional<Window> lireFenetre(const char* texte)
 {
     char* fin = nullptr;
@@ -23,9 +31,10 @@ bool CompteurTrames::possible(Display* display)
     return XDamageQueryExtension(display, &evenement, &erreur);
 }
 
-CompteurTrames::CompteurTrames(Display* display, Window fenetre)
-    : m_display(display), m_damage(XDamageCreate(display, fenetre, XDamageReportNonEmpty))
+CompteurTrames::CompteurTrames(Display* display, Window fenetre) : m_display(display)
 {
+    XSetErrorHandler(ignorerErreur);
+    m_damage = XDamageCreate(display, fenetre, XDamageReportNonEmpty);
     int erreur = 0;
     XDamageQueryExtension(display, &m_evenement, &erreur);
     XSync(display, False);

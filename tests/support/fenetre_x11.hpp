@@ -15,7 +15,9 @@ std::optional<Window> lireFenetre(const char* texte);
 
 // The frames a window shows from the moment the counter is made, told by
 // the X Damage extension: each frame damages the window once, and taking
-// the damage away at each report makes the next frame report again.
+// the damage away at each report makes the next frame report again. The
+// window gone while counting ends nothing: its X errors are ignored from
+// then on, and the frames so far are the count.
 class CompteurTrames
 {
   public:
@@ -35,7 +37,7 @@ class CompteurTrames
 
   private:
     Display* m_display;
-    Damage m_damage;
+    Damage m_damage = 0;
     int m_evenement = 0;
     int m_vues = 0;
 };

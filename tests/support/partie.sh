@@ -132,10 +132,14 @@ photo() {
     esac
     t "$CAPTURE_FENETRE" "$1" "$2" ${3:+"$TMP/$3.ppm"} "${masques[@]}" 2>/dev/null
 }
-# A screenshot of window $1 into a new $CAPTURE.
-capturer() {
+# The next screenshot's file, in $CAPTURE.
+nouvelle_capture() {
     N_CAPTURE=$((N_CAPTURE + 1))
     CAPTURE=$TMP/capture_$N_CAPTURE.ppm
+}
+# A screenshot of window $1 into a new $CAPTURE.
+capturer() {
+    nouvelle_capture
     photo "$1" "$CAPTURE"
 }
 # Screenshot of window $1 into $CAPTURE, then $ECART: the percentage of its
@@ -144,8 +148,7 @@ capturer() {
 # second.
 comparer() {
     ECART=100
-    N_CAPTURE=$((N_CAPTURE + 1))
-    CAPTURE=$TMP/capture_$N_CAPTURE.ppm
+    nouvelle_capture
     local e
     e=$(photo "$1" "$CAPTURE" "$2") || return 1
     ECART=$e

@@ -16,15 +16,6 @@
 #include <cstdlib>
 #include <iostream>
 
-namespace
-{
-// A window gone while counting ends nothing: the frames so far are the count.
-int ignorerErreur(Display*, XErrorEvent*)
-{
-    return 0;
-}
-} // namespace
-
 int main(int argc, char** argv)
 {
     if (argc != 3)
@@ -41,7 +32,6 @@ int main(int argc, char** argv)
         std::cerr << "trames: bad usage, or no display with the Damage extension\n";
         return 2;
     }
-    XSetErrorHandler(ignorerErreur);
     long vues = 0;
     {
         fenetre_x11::CompteurTrames compteur(display, *fenetre);
