@@ -177,6 +177,27 @@ cpu_sur() {
 dans_la_tolerance() {
     awk -v a="$1" -v b="$2" 'BEGIN { exit !(a ~ /^[0-9.]+$/ && b ~ /^[0-9.]+$/ && b <= 1.5 * a) }'
 }
+# The CPU of the game ($JEU_PID) over 10 s in the pause menu of its window
+# $1, with the sound server there: AVANT_TRAME, the cost a frame that the
+# measures after the server went away are held to; printed into FIGURES too.
+JEU_PID=""
+AVANT_TRAME=""
+FIGURES=()
+cpu_avant() {
+    local c n
+    read -r c AVANT_TRAME n < <(cpu_sur "$JEU_PID" 10 "$1")
+    ok "CPU in the pause menu with the sound server: $c % of a core, $AVANT_TRAME ms a frame ($n frames)"
+    FIGURES+=("CPU before: $c %, $AVANT_TRAME ms a frame")
+}
+# The same measure, $1 saying when, against AVANT_TRAME within 1.5 times.
+cpu_contre_avant() {
+    local c ms n
+    read -r c ms n < <(cpu_sur "$JEU_PID" 10 "$2")
+    FIGURES+=("CPU $1: $c %, $ms ms a frame")
+    dans_la_tolerance "$AVANT_TRAME" "$ms" &&
+        ok "CPU in the pause menu $1: $c % of a core, $ms ms a frame ($n frames), within 1.5 times $AVANT_TRAME ms" ||
+        echec "CPU in the pause menu $1: $c % of a core, $ms ms a frame ($n frames), more than 1.5 times $AVANT_TRAME ms"
+}
 
 # From the pause menu of play window $1, back to the start menu and out
 # through the outro: exit code 0; then the display ends.
@@ -209,9 +230,7 @@ son_perdu() {
         echec "no stream of the game's on the server"
     touche "$f" Escape
     sleep 1
-    local avant apres avant_trame apres_trame n
-    read -r avant avant_trame n < <(cpu_sur "$JEU_PID" 10 "$f")
-    ok "CPU in the pause menu with the sound server: $avant % of a core, $avant_trame ms a frame ($n frames)"
+    cpu_avant "$f"
     touche "$f" Escape
     sleep 0.5
     kill "$PID_PULSE"
@@ -221,13 +240,10 @@ son_perdu() {
     kill -0 "$JEU_PID" 2>/dev/null || fatal "the game ended with the sound server"
     touche "$f" Escape
     sleep 1
-    read -r apres apres_trame n < <(cpu_sur "$JEU_PID" 10 "$f")
-    ok "CPU in the pause menu after the loss: $apres % of a core, $apres_trame ms a frame ($n frames)"
-    dans_la_tolerance "$avant_trame" "$apres_trame" &&
-        ok "within 1.5 times what it was a frame" ||
-        echec "$apres_trame ms a frame is more than 1.5 times $avant_trame ms"
+    cpu_contre_avant "after the loss" "$f"
     [ "$(grep -c '^zorlane: the audio device was lost' "$TMP/erreurs.log")" = 1 ] &&
         ok "one line says the sound went away" || echec "not one line about the lost sound"
+    local n
     n=$(wc -l <"$TMP/erreurs.log")
     ((n == 1)) && ok "one line on stderr in all" || echec "$n lines on stderr"
     montrer_jeu
@@ -276,21 +292,6 @@ guetter_ligne() {
     rm -f "$TMP/vu"
     (attendre_ligne "$@" && echo "$EPOCHREALTIME" >"$TMP/vu") &
     GUETTEUR=$!
-}
-
-# The CPU of the game ($JEU_PID) over 10 s in the pause menu of its window
-# $2, $1 saying when, against $AVANT_TRAME, the cost a frame before the
-# server first went away, with son_perdu's tolerance; printed into FIGURES too.
-JEU_PID=""
-AVANT_TRAME=""
-FIGURES=()
-cpu_contre_avant() {
-    local c ms n
-    read -r c ms n < <(cpu_sur "$JEU_PID" 10 "$2")
-    FIGURES+=("CPU $1: $c %, $ms ms a frame")
-    dans_la_tolerance "$AVANT_TRAME" "$ms" &&
-        ok "CPU in the pause menu $1: $c % of a core, $ms ms a frame ($n frames), within 1.5 times $AVANT_TRAME ms" ||
-        echec "CPU in the pause menu $1: $c % of a core, $ms ms a frame ($n frames), more than 1.5 times $AVANT_TRAME ms"
 }
 
 # After lancer: the intro window, the game's process in JEU_PID, the intro
@@ -382,10 +383,7 @@ son_revenu() {
     bureau_fin_enregistrement
     musique_depuis debut "$t" 0.5
     sleep 1
-    local avant n
-    read -r avant AVANT_TRAME n < <(cpu_sur "$JEU_PID" 10 "$f")
-    ok "CPU in the pause menu with the sound server: $avant % of a core, $AVANT_TRAME ms a frame ($n frames)"
-    FIGURES+=("CPU before: $avant %, $AVANT_TRAME ms a frame")
+    cpu_avant "$f"
 
     etape "stopped during play, started again during play"
     touche "$f" Escape
